@@ -1,0 +1,18 @@
+// The area of a rectangle, and the dialogue that asks for its sides one calculation after another.
+#pragma once
+
+#include "console_input.hpp"
+
+// The product of the two sides, rounded once to single precision.
+[[nodiscard]] float rectangle_area(float base, float height);
+
+// How a dialogue came to its end.
+enum class dialogue_end {
+    answered_no, // the user answered N to the repeat question
+    input_ended, // the input ran out or could not be read before an answer was complete
+    output_lost, // the output could no longer be written
+};
+
+// Runs calculations on the console until one of the ends above. When the input ends, it writes
+// one line end, so that whatever comes next starts on a line of its own.
+[[nodiscard]] dialogue_end run_calculations(console& con);

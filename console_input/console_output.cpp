@@ -1,0 +1,37 @@
+// Writing the program's own texts in the encoding the console shows.
+#include "console_output.hpp"
+
+#include <ostream>
+
+void write_text(console& con, std::string_view text)
+{
+    if (con.encoding == text_encoding::windows_1252) {
+        con.out << text;
+        return;
+    }
+    // The texts use only the Latin-1 letters of Windows-1252, whose code equals their Unicode
+    // code point, so each byte above ASCII becomes its two-byte UTF-8 form.
+    for (const char byte : text) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code < 0x80U) {
+            con.out.put(byte);
+        } else {
+            con.out.put(static_cast<char>(0xC0U | (code >> 6U)));
+            con.out.put(static_cast<char>(0x80U | (code & 0x3FU)));
+        }
+    }
+}
+
+bool show_prompt(console& con, std::string_view prompt)
+{
+    write_text(con, prompt);
+    con.out.flush();
+    return static_cast<bool>(con.out);
+}
+
+bool write_line(console& con, std::string_view text)
+{
+    write_text(con, text);
+    con.out << std::endl;
+    return static_cast<bool>(con.out);
+}

@@ -1,0 +1,13 @@
+// Writing prompts and messages, shared by the number prompts and the O/N question.
+#pragma once
+
+#include <string_view>
+
+#include "console_input.hpp"
+
+// Writes the prompt and makes it visible before the program waits for the answer.
+// Returns false when the output can no longer be written.
+[[nodiscard]] bool show_prompt(console& con, std::string_view prompt);
+
+// Writes a message on a line of its own. Returns false when the output can no longer be written.
+[[nodiscard]] bool write_line(console& con, std::string_view text);

@@ -1,0 +1,175 @@
+// Whole dialogues through the real program: input bytes in, every output byte and the exit
+// status out, with standard input from a pipe and from a regular file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "run_program.hpp"
+
+namespace {
+
+std::vector<std::string> program;
+
+// The program's texts, written out here independently of its sources.
+const std::string base = "Entrez la base du rectangle : ";
+const std::string height = "Entrez la hauteur du rectangle : ";
+const std::string question = "Voulez-vous refaire un calcul?(O/N)";
+const std::string not_a_number = "Veuiller inscrire une valeur num\xE9rique.\n";
+const std::string not_positive = "vous devez entrer une valeur positif et non nulle \n";
+
+std::string result(const std::string& area)
+{
+    return "L'aire du rectangle est de: " + area + "\n\n";
+}
+
+// One calculation whose sides are accepted at once.
+std::string calculation(const std::string& area)
+{
+    return base + height + result(area) + question;
+}
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i) {
+        all += text;
+    }
+    return all;
+}
+
+struct dialogue {
+    std::string name;
+    std::string input;
+    std::string output;
+    int status;
+};
+
+const std::vector<dialogue> dialogues = {
+    {"typical_run", "2.5\n4\nn\n", calculation("10"), 1},
+    {"two_wrong_answers_before_a_good_one", "abc\n-2\n3\n4\nN\n",
+     base + not_a_number + base + not_positive + calculation("12"), 1},
+    {"letters_after_a_number_are_thrown_away", "12abc\n2\nn\n", calculation("24"), 1},
+    {"second_number_on_a_line_is_thrown_away", "5 6\n2\nn\n", calculation("10"), 1},
+    {"comma_ends_the_number", "2,5\n4\nn\n", calculation("8"), 1},
+    {"sign_or_point_without_digits_is_not_a_number", "-abc\n.\n+\nabc\n1\n1\nn\n",
+     repeated(base + not_a_number, 4) + calculation("1"), 1},
+    {"zero_and_negatives_are_refused", "0\n-0\n-4\n0.0001\n1\nn\n",
+     repeated(base + not_positive, 3) + calculation("0.0001"), 1},
+    {"height_prompt_repeats_its_own_text", "2\nx\n0\n3\nn\n",
+     base + height + not_a_number + height + not_positive + height + result("6") + question, 1},
+    {"sign_blanks_and_exponent", "+3\n   7\no\n1e2\n1\nn\n", calculation("21") + calculation("100"),
+     1},
+    {"empty_lines_wait_for_the_number", "\n\n2\n \t\n3\nn\n", calculation("6"), 1},
+    {"answers_beginning_with_o_go_on", "1\n1\noui\n1\n2\nOui\n1\n3\nO\n1\n4\nnon\n",
+     calculation("1") + calculation("2") + calculation("3") + calculation("4"), 1},
+    {"other_answers_ask_again_silently", "1\n1\n\n o\ny\n0\nx\n\xE9\nNON\n",
+     calculation("1") + repeated(question, 6), 1},
+    {"area_beyond_single_precision_is_infinite", "1e30\n1e30\nn\n", calculation("inf"), 1},
+    {"area_below_single_precision_is_zero", "1e-30\n1e-30\nn\n", calculation("0"), 1},
+    {"area_rounded_to_single_precision", "3.3\n3.3\nn\n", calculation("10.89"), 1},
+    {"area_in_default_notation", "0.1\n0.1\nO\n1e3\n1e3\nn\n",
+     calculation("0.01") + calculation("1e+06"), 1},
+    {"side_beyond_single_precision_is_not_a_number", "1e39\n2\n2\nn\n",
+     base + not_a_number + calculation("4"), 1},
+    {"nul_and_high_bytes_are_not_numbers", std::string("\0\xFF\n2\n3\nn\n", 11),
+     base + not_a_number + calculation("6"), 1},
+    {"crlf_lines", "2.5\r\nabc\r\n4\r\n\r\nn\r\n",
+     base + height + not_a_number + height + result("10") + question + question, 1},
+    {"last_answer_without_line_end", "2\n3\nn", calculation("6"), 1},
+    {"input_ends_at_once", "", base + "\n", 2},
+    {"input_ends_at_the_height", "2\n", base + height + "\n", 2},
+    {"input_ends_after_a_result", "2\n3\n", calculation("6") + "\n", 2},
+    {"input_ends_after_a_number_without_line_end", "2\n3", base + height + result("6") + "\n", 2},
+    {"input_ends_after_text_that_is_not_a_number", "abc", base + not_a_number + "\n", 2},
+    {"input_ends_after_an_unwanted_answer", "2\n3\nx", calculation("6") + "\n", 2},
+    {"input_ends_inside_a_number", "2\n-", base + height + "\n", 2},
+};
+
+// Names the case in test reports instead of dumping its bytes.
+void PrintTo(const dialogue& which, std::ostream* os)
+{
+    *os << which.name;
+}
+
+class dialogue_test : public testing::TestWithParam<std::tuple<dialogue, input_from>> {};
+
+std::string case_name(const testing::TestParamInfo<dialogue_test::ParamType>& info)
+{
+    const auto& [which, stdin_kind] = info.param;
+    return which.name + (stdin_kind == input_from::pipe ? "_from_a_pipe" : "_from_a_file");
+}
+
+TEST_P(dialogue_test, writes_exactly_the_expected_bytes)
+{
+    const auto& [expected, stdin_kind] = GetParam();
+    program_run run;
+    run.command = program;
+    run.input = expected.input;
+    run.stdin_kind = stdin_kind;
+    const program_result got = run_program(run);
+    EXPECT_FALSE(got.stopped) << "the program hung or wrote without end";
+    EXPECT_EQ(got.out, expected.output);
+    EXPECT_EQ(got.status, expected.status);
+    EXPECT_EQ(got.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(all, dialogue_test,
+                         testing::Combine(testing::ValuesIn(dialogues),
+                                          testing::Values(input_from::pipe, input_from::file)),
+                         case_name);
+
+// Standard input that holds nothing to read ends the dialogue as an empty one does.
+TEST(unreadable_input, ends_with_status_2)
+{
+    struct source {
+        input_from kind;
+        std::string path;
+    };
+    for (const source& from :
+         {source{input_from::closed, ""}, source{input_from::path, "/dev/null"},
+          source{input_from::path, "/"}}) {
+        SCOPED_TRACE(from.path.empty() ? "closed" : from.path);
+        program_run run;
+        run.command = program;
+        run.stdin_kind = from.kind;
+        run.stdin_path = from.path;
+        const program_result got = run_program(run);
+        EXPECT_FALSE(got.stopped);
+        EXPECT_EQ(got.out, base + "\n");
+        EXPECT_EQ(got.status, 2);
+        EXPECT_EQ(got.err, "");
+    }
+}
+
+// Output that cannot be written stops the program at once, and says so on standard error,
+// instead of reading the whole dialogue and ending as if all was well.
+TEST(unwritable_output, stops_with_status_2_and_says_so)
+{
+    struct target {
+        output_to kind;
+        std::string path;
+    };
+    for (const target& to : {target{output_to::path, "/dev/full"}, target{output_to::closed, ""}}) {
+        SCOPED_TRACE(to.path.empty() ? "closed" : to.path);
+        program_run run;
+        run.command = program;
+        run.input = "2\n3\nn\n";
+        run.stdout_kind = to.kind;
+        run.stdout_path = to.path;
+        const program_result got = run_program(run);
+        EXPECT_FALSE(got.stopped);
+        EXPECT_EQ(got.err, "aire-rectangle : erreur sur la sortie standard\n");
+        EXPECT_EQ(got.status, 2);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    program = program_command(argc, argv);
+    return RUN_ALL_TESTS();
+}

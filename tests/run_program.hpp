@@ -1,0 +1,44 @@
+// Running the real program as a user's shell would, with chosen standard streams.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Where the program's standard input comes from.
+enum class input_from {
+    pipe,   // the input text, written into a pipe
+    file,   // the input text, in a regular file
+    path,   // an existing path, opened for reading (a directory, /dev/null)
+    closed, // no standard input at all
+};
+
+// Where the program's standard output goes.
+enum class output_to {
+    pipe,   // captured
+    path,   // an existing path, opened for writing (/dev/full)
+    closed, // no standard output at all
+};
+
+struct program_run {
+    std::vector<std::string> command;
+    std::string input;
+    input_from stdin_kind = input_from::pipe;
+    std::string stdin_path;
+    output_to stdout_kind = output_to::pipe;
+    std::string stdout_path;
+};
+
+struct program_result {
+    int status = -1;      // the exit status, or 128 + the signal that ended the program
+    bool stopped = false; // killed by the runner: it took too long or wrote without end
+    std::string out;
+    std::string err;
+};
+
+// Runs the program to its end. A program that hangs or writes without end is killed, so that
+// a fault shows as a failed test rather than a test run that never finishes.
+[[nodiscard]] program_result run_program(const program_run& run);
+
+// The command that starts the program under test: the one given on the test's command line,
+// else the one built beside the tests.
+[[nodiscard]] std::vector<std::string> program_command(int argc, char** argv);
