@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 std::vector<std::string> program;
 
 // The program's texts, written out here independently of its sources.
@@ -73,7 +75,7 @@ const std::vector<dialogue> dialogues = {
      calculation("0.01") + calculation("1e+06"), 1},
     {"side_beyond_single_precision_is_not_a_number", "1e39\n2\n2\nn\n",
      base + not_a_number + calculation("4"), 1},
-    {"nul_and_high_bytes_are_not_numbers", std::string("\0\xFF\n2\n3\nn\n", 11),
+    {"nul_and_high_bytes_are_not_numbers", "\0\xFF\n2\n3\nn\n"s,
      base + not_a_number + calculation("6"), 1},
     {"crlf_lines", "2.5\r\nabc\r\n4\r\n\r\nn\r\n",
      base + height + not_a_number + height + result("10") + question + question, 1},
