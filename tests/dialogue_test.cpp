@@ -12,8 +12,6 @@ namespace {
 
 using namespace std::string_literals;
 
-std::vector<std::string> program;
-
 // The program's texts, written out here independently of its sources.
 const std::string base = "Entrez la base du rectangle : ";
 const std::string height = "Entrez la hauteur du rectangle : ";
@@ -107,7 +105,7 @@ TEST_P(dialogue_test, writes_exactly_the_expected_bytes)
 {
     const auto& [expected, stdin_kind] = GetParam();
     program_run run;
-    run.command = program;
+    run.command = program_under_test();
     run.input = expected.input;
     run.stdin_kind = stdin_kind;
     const program_result got = run_program(run);
@@ -134,7 +132,7 @@ TEST(unreadable_input, ends_with_status_2)
           source{input_from::path, "/"}}) {
         SCOPED_TRACE(from.path.empty() ? "closed" : from.path);
         program_run run;
-        run.command = program;
+        run.command = program_under_test();
         run.stdin_kind = from.kind;
         run.stdin_path = from.path;
         const program_result got = run_program(run);
@@ -156,7 +154,7 @@ TEST(unwritable_output, stops_with_status_2_and_says_so)
     for (const target& to : {target{output_to::path, "/dev/full"}, target{output_to::closed, ""}}) {
         SCOPED_TRACE(to.path.empty() ? "closed" : to.path);
         program_run run;
-        run.command = program;
+        run.command = program_under_test();
         run.input = "2\n3\nn\n";
         run.stdout_kind = to.kind;
         run.stdout_path = to.path;
@@ -168,10 +166,3 @@ TEST(unwritable_output, stops_with_status_2_and_says_so)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    program = program_command(argc, argv);
-    return RUN_ALL_TESTS();
-}

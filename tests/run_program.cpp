@@ -211,11 +211,3 @@ program_result run_program(const program_run& run)
     result.status = status_of(wait_status);
     return result;
 }
-
-std::vector<std::string> program_command(int argc, char** argv)
-{
-    if (argc > 1) {
-        return {argv + 1, argv + argc};
-    }
-    return {AIRE_RECTANGLE_PROGRAM};
-}

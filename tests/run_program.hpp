@@ -39,6 +39,6 @@ struct program_result {
 // a fault shows as a failed test rather than a test run that never finishes.
 [[nodiscard]] program_result run_program(const program_run& run);
 
-// The command that starts the program under test: the one given on the test's command line,
-// else the one built beside the tests.
-[[nodiscard]] std::vector<std::string> program_command(int argc, char** argv);
+// The command that starts the program under test: the one given after the test's own options,
+// else the program built beside the tests.
+[[nodiscard]] const std::vector<std::string>& program_under_test();

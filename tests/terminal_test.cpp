@@ -15,8 +15,6 @@
 
 namespace {
 
-std::vector<std::string> program;
-
 const std::string clear_screen = "\x1b[H\x1b[2J\x1b[3J";
 const std::string base = "Entrez la base du rectangle : ";
 const std::string height = "Entrez la hauteur du rectangle : ";
@@ -37,48 +35,57 @@ struct session {
     bool complete = true; // every expected text appeared in time
 };
 
-// Reads what the terminal shows until what it showed after position `from` ends with the
-// expected text, or time runs out. Counting only from the last typing keeps a prompt that was
-// already there from passing for the one that the typing is to bring.
+using deadline = std::chrono::steady_clock::time_point;
+
+deadline in_a_while()
+{
+    return std::chrono::steady_clock::now() + std::chrono::seconds(20);
+}
+
+enum class reading { more, program_gone, timed_out };
+
+// Adds what the terminal shows next to the screen.
+reading read_more(int terminal, std::string& screen, deadline until)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    pollfd watched{terminal, POLLIN, 0};
+    if (left.count() <= 0 || poll(&watched, 1, static_cast<int>(left.count())) <= 0) {
+        return reading::timed_out;
+    }
+    char chunk[4096];
+    const ssize_t n = read(terminal, chunk, sizeof chunk);
+    if (n <= 0) {
+        return reading::program_gone; // Linux says EIO once the last writer has closed
+    }
+    screen.append(chunk, static_cast<std::size_t>(n));
+    return reading::more;
+}
+
+// Reads until what the terminal showed after position `from` ends with the expected text.
+// Counting only from the last typing keeps a prompt that was already there from passing for
+// the one that the typing is to bring.
 bool wait_for(int terminal, std::string& screen, std::size_t from, const std::string& expected)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const deadline until = in_a_while();
     while (screen.size() < from + expected.size() ||
            screen.compare(screen.size() - expected.size(), expected.size(), expected) != 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd watched{terminal, POLLIN, 0};
-        if (left.count() <= 0 || poll(&watched, 1, static_cast<int>(left.count())) <= 0) {
+        if (read_more(terminal, screen, until) != reading::more) {
             return false;
         }
-        char chunk[4096];
-        const ssize_t n = read(terminal, chunk, sizeof chunk);
-        if (n <= 0) {
-            return false; // the program has gone: Linux says EIO once the last writer is closed
-        }
-        screen.append(chunk, static_cast<std::size_t>(n));
     }
     return true;
 }
 
-// Reads what the terminal shows until the program has gone, or time runs out.
+// Reads until the program has gone.
 bool read_to_end(int terminal, std::string& screen)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd watched{terminal, POLLIN, 0};
-        if (left.count() <= 0 || poll(&watched, 1, static_cast<int>(left.count())) <= 0) {
-            return false;
-        }
-        char chunk[4096];
-        const ssize_t n = read(terminal, chunk, sizeof chunk);
-        if (n <= 0) {
-            return true;
-        }
-        screen.append(chunk, static_cast<std::size_t>(n));
+    const deadline until = in_a_while();
+    reading last = reading::more;
+    while (last == reading::more) {
+        last = read_more(terminal, screen, until);
     }
+    return last == reading::program_gone;
 }
 
 // Runs the program on a new terminal, typing each answer once its prompt is shown, and
@@ -90,7 +97,7 @@ session converse(const std::vector<exchange>& exchanges)
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
     if (pid == 0) {
         std::vector<char*> argv;
-        for (const std::string& word : program) {
+        for (const std::string& word : program_under_test()) {
             argv.push_back(const_cast<char*>(word.c_str()));
         }
         argv.push_back(nullptr);
@@ -171,10 +178,3 @@ TEST(terminal, ctrl_d_ends_with_status_2)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    testing::InitGoogleTest(&argc, argv);
-    program = program_command(argc, argv);
-    return RUN_ALL_TESTS();
-}
