@@ -110,7 +110,7 @@ TEST_P(dialogue_test, writes_exactly_the_expected_bytes)
     run.stdin_kind = stdin_kind;
     const program_result got = run_program(run);
     EXPECT_FALSE(got.stopped) << "the program hung or wrote without end";
-    EXPECT_EQ(got.out, expected.output);
+    EXPECT_EQ(got.out, with_program_line_ends(expected.output));
     EXPECT_EQ(got.status, expected.status);
     EXPECT_EQ(got.err, "");
 }
@@ -137,7 +137,7 @@ TEST(unreadable_input, ends_with_status_2)
         run.stdin_path = from.path;
         const program_result got = run_program(run);
         EXPECT_FALSE(got.stopped);
-        EXPECT_EQ(got.out, base + "\n");
+        EXPECT_EQ(got.out, with_program_line_ends(base + "\n"));
         EXPECT_EQ(got.status, 2);
         EXPECT_EQ(got.err, "");
     }
@@ -160,7 +160,8 @@ TEST(unwritable_output, stops_with_status_2_and_says_so)
         run.stdout_path = to.path;
         const program_result got = run_program(run);
         EXPECT_FALSE(got.stopped);
-        EXPECT_EQ(got.err, "aire-rectangle : erreur sur la sortie standard\n");
+        EXPECT_EQ(got.err,
+                  with_program_line_ends("aire-rectangle : erreur sur la sortie standard\n"));
         EXPECT_EQ(got.status, 2);
     }
 }

@@ -1,11 +1,14 @@
 // Entry point of the tests that run the real program: takes the command that starts it.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "run_program.hpp"
 
 namespace {
 
 std::vector<std::string> command_given;
+std::string_view line_end = "\n";
 
 } // namespace
 
@@ -14,10 +17,29 @@ const std::vector<std::string>& program_under_test()
     return command_given;
 }
 
+std::string with_program_line_ends(std::string_view text)
+{
+    std::string written;
+    for (const char byte : text) {
+        if (byte == '\n') {
+            written += line_end;
+        } else {
+            written += byte;
+        }
+    }
+    return written;
+}
+
+// After the test framework's own options: [--windows-line-ends] [command that starts the program]
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    command_given = argc > 1 ? std::vector<std::string>(argv + 1, argv + argc)
-                             : std::vector<std::string>{AIRE_RECTANGLE_PROGRAM};
+    int first = 1;
+    if (first < argc && std::string_view(argv[first]) == "--windows-line-ends") {
+        line_end = "\r\n";
+        ++first;
+    }
+    command_given = first < argc ? std::vector<std::string>(argv + first, argv + argc)
+                                 : std::vector<std::string>{AIRE_RECTANGLE_PROGRAM};
     return RUN_ALL_TESTS();
 }

@@ -68,6 +68,23 @@ int input_file(const std::string& input)
     return fd;
 }
 
+// Reads all that the pipe holds now; closes it at its end.
+void drain(int& fd, std::string& sink)
+{
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            sink.append(chunk, static_cast<std::size_t>(n));
+        } else {
+            if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                close_fd(fd);
+            }
+            return;
+        }
+    }
+}
+
 int status_of(int wait_status)
 {
     if (WIFEXITED(wait_status)) {
@@ -158,33 +175,36 @@ program_result run_program(const program_run& run)
             close_fd(in_pipe.write);
         }
     }
+    fcntl(out_pipe.read, F_SETFL, O_NONBLOCK);
+    fcntl(err_pipe.read, F_SETFL, O_NONBLOCK);
+    std::string* sinks[2] = {&result.out, &result.err};
+    int* sources[2] = {&out_pipe.read, &err_pipe.read};
     const auto deadline = std::chrono::steady_clock::now() + time_limit;
-    while (out_pipe.read >= 0 || err_pipe.read >= 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || result.out.size() + result.err.size() > output_limit) {
+    int wait_status = 0;
+    // The run ends when the program does, not when its output pipes close: processes it
+    // leaves behind (Wine's services, say) may hold them open long after.
+    bool exited = false;
+    while (!exited) {
+        if (std::chrono::steady_clock::now() > deadline ||
+            result.out.size() + result.err.size() > output_limit) {
             result.stopped = true;
             kill(pid, SIGKILL);
+            check(waitpid(pid, &wait_status, 0) == pid, "waitpid");
             break;
         }
         pollfd watched[3] = {
             {out_pipe.read, POLLIN, 0}, {err_pipe.read, POLLIN, 0}, {in_pipe.write, POLLOUT, 0}};
-        if (poll(watched, 3, static_cast<int>(left.count())) < 0) {
+        if (poll(watched, 3, 20) < 0) {
             check(errno == EINTR, "poll");
             continue;
         }
-        std::string* sinks[2] = {&result.out, &result.err};
-        int* sources[2] = {&out_pipe.read, &err_pipe.read};
+        // Checked before the reads, so that all the program wrote before it ended is read.
+        const pid_t ended = waitpid(pid, &wait_status, WNOHANG);
+        check(ended >= 0, "waitpid");
+        exited = ended == pid;
         for (int i = 0; i < 2; ++i) {
-            if (watched[i].revents == 0) {
-                continue;
-            }
-            char chunk[65536];
-            const ssize_t n = read(*sources[i], chunk, sizeof chunk);
-            if (n > 0) {
-                sinks[i]->append(chunk, static_cast<std::size_t>(n));
-            } else {
-                close_fd(*sources[i]);
+            if (*sources[i] >= 0 && (watched[i].revents != 0 || exited)) {
+                drain(*sources[i], *sinks[i]);
             }
         }
         if (watched[2].revents != 0) {
@@ -193,9 +213,7 @@ program_result run_program(const program_run& run)
                 fed += static_cast<std::size_t>(n);
             }
             // A program that stopped reading early closes the pipe: the rest is not wanted.
-            if (n < 0 && errno != EAGAIN) {
-                close_fd(in_pipe.write);
-            } else if (fed == run.input.size()) {
+            if ((n < 0 && errno != EAGAIN) || fed == run.input.size()) {
                 close_fd(in_pipe.write);
             }
         }
@@ -203,11 +221,6 @@ program_result run_program(const program_run& run)
     close_fd(in_pipe.write);
     close_fd(out_pipe.read);
     close_fd(err_pipe.read);
-
-    int wait_status = 0;
-    while (waitpid(pid, &wait_status, 0) < 0) {
-        check(errno == EINTR, "waitpid");
-    }
     result.status = status_of(wait_status);
     return result;
 }

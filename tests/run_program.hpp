@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Where the program's standard input comes from.
@@ -42,3 +43,7 @@ struct program_result {
 // The command that starts the program under test: the one given after the test's own options,
 // else the program built beside the tests.
 [[nodiscard]] const std::vector<std::string>& program_under_test();
+
+// The text with each line end as the program under test writes it: a Windows program, given
+// --windows-line-ends before its command, writes CR LF.
+[[nodiscard]] std::string with_program_line_ends(std::string_view text);
