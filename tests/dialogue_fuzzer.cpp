@@ -1,0 +1,103 @@
+// Fuzzing the whole dialogue in-process: arbitrary bytes as the input, the output kept in memory.
+// Whatever the bytes, the dialogue must end when they do, and every line it writes must be made
+// of the program's own texts and of areas written as the stream writes a float.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "calculation.hpp"
+
+namespace {
+
+constexpr std::string_view prompts[] = {
+    "Entrez la base du rectangle : ",
+    "Entrez la hauteur du rectangle : ",
+    "Voulez-vous refaire un calcul?(O/N)",
+};
+constexpr std::string_view messages[] = {
+    "Veuiller inscrire une valeur num\xE9rique.",
+    "vous devez entrer une valeur positif et non nulle ",
+};
+constexpr std::string_view result_label = "L'aire du rectangle est de: ";
+
+[[noreturn]] void fail(std::string_view why, std::string_view line)
+{
+    std::cerr << why << ": \"" << line << "\"\n";
+    std::abort();
+}
+
+bool starts_with(std::string_view text, std::string_view start)
+{
+    return text.substr(0, start.size()) == start;
+}
+
+// True when the text is exactly how the output stream writes some float.
+bool is_written_float(std::string_view text)
+{
+    const std::string copy(text);
+    char* end = nullptr;
+    const float value = std::strtof(copy.c_str(), &end);
+    if (copy.empty() || end != copy.c_str() + copy.size()) {
+        return false;
+    }
+    std::ostringstream rewritten;
+    rewritten << value;
+    return rewritten.str() == text;
+}
+
+// A line is prompts written one after another (no answer is echoed in memory), then at most
+// one message or one result.
+void check_line(std::string_view line)
+{
+    std::string_view rest = line;
+    for (bool found = true; found;) {
+        found = false;
+        for (const std::string_view prompt : prompts) {
+            if (starts_with(rest, prompt)) {
+                rest.remove_prefix(prompt.size());
+                found = true;
+            }
+        }
+    }
+    if (rest.empty()) {
+        return;
+    }
+    for (const std::string_view message : messages) {
+        if (rest == message) {
+            return;
+        }
+    }
+    if (starts_with(rest, result_label) && is_written_float(rest.substr(result_label.size()))) {
+        return;
+    }
+    fail("a line the program does not write", line);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    std::ostringstream out;
+    console con{in, out};
+    // Returning at all is the first check: a dialogue that loops makes the fuzzer time out.
+    const dialogue_end end = run_calculations(con);
+    if (end == dialogue_end::output_lost) {
+        fail("output lost in memory", "");
+    }
+    const std::string written = out.str();
+    if (end == dialogue_end::input_ended && (written.empty() || written.back() != '\n')) {
+        fail("no line end at the end of input", written);
+    }
+    std::string_view lines = written;
+    while (!lines.empty()) {
+        const std::size_t line_end = lines.find('\n');
+        check_line(lines.substr(0, line_end));
+        lines.remove_prefix(line_end == std::string_view::npos ? lines.size() : line_end + 1);
+    }
+    return 0;
+}
