@@ -166,4 +166,27 @@ TEST(unwritable_output, stops_with_status_2_and_says_so)
     }
 }
 
+// A line far longer than any buffer is thrown away as it is read, never stored: the dialogue
+// after it goes on as usual, in about the memory of a short dialogue.
+TEST(long_line, is_thrown_away_without_being_stored)
+{
+    constexpr std::size_t line_length = 64U << 20U;
+    for (const input_from stdin_kind : {input_from::pipe, input_from::file}) {
+        SCOPED_TRACE(stdin_kind == input_from::pipe ? "pipe" : "file");
+        program_run run;
+        run.command = program_under_test();
+        run.stdin_kind = stdin_kind;
+        run.input = "2\n3\nn\n";
+        const program_result short_run = run_program(run);
+        run.long_line_before = line_length;
+        const program_result long_run = run_program(run);
+        EXPECT_FALSE(long_run.stopped);
+        EXPECT_EQ(long_run.out, with_program_line_ends(base + not_a_number + calculation("6")));
+        EXPECT_EQ(long_run.status, 1);
+        EXPECT_LT(long_run.peak_memory_kib - short_run.peak_memory_kib, 8 * 1024)
+            << "peak memory grew from " << short_run.peak_memory_kib << " KiB to "
+            << long_run.peak_memory_kib << " KiB";
+    }
+}
+
 } // namespace

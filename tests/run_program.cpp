@@ -5,9 +5,11 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -51,16 +53,40 @@ void close_fd(int& fd)
     }
 }
 
+std::size_t input_size(const program_run& run)
+{
+    return run.long_line_before == 0 ? run.input.size()
+                                     : run.long_line_before + 1 + run.input.size();
+}
+
+// The bytes of the whole input that start at `offset`, as many as come handy.
+std::string_view input_from_offset(const program_run& run, std::size_t offset)
+{
+    static const std::string letters(1U << 16U, 'a');
+    if (offset < run.long_line_before) {
+        return std::string_view(letters).substr(
+            0, std::min(letters.size(), run.long_line_before - offset));
+    }
+    if (run.long_line_before != 0) {
+        if (offset == run.long_line_before) {
+            return "\n";
+        }
+        offset -= run.long_line_before + 1;
+    }
+    return std::string_view(run.input).substr(offset);
+}
+
 // A regular file holding the input, already unlinked so that nothing is left behind.
-int input_file(const std::string& input)
+int input_file(const program_run& run)
 {
     char name[] = "/tmp/aire-rectangle-input-XXXXXX";
     const int fd = mkostemp(name, O_CLOEXEC);
     check(fd >= 0, "mkostemp");
     unlink(name);
     std::size_t done = 0;
-    while (done < input.size()) {
-        const ssize_t n = write(fd, input.data() + done, input.size() - done);
+    while (done < input_size(run)) {
+        const std::string_view piece = input_from_offset(run, done);
+        const ssize_t n = write(fd, piece.data(), piece.size());
         check(n > 0, "write input file");
         done += static_cast<std::size_t>(n);
     }
@@ -108,7 +134,7 @@ program_result run_program(const program_run& run)
         posix_spawn_file_actions_adddup2(&actions, in_pipe.read, STDIN_FILENO);
         break;
     case input_from::file:
-        in_file = input_file(run.input);
+        in_file = input_file(run);
         posix_spawn_file_actions_adddup2(&actions, in_file, STDIN_FILENO);
         break;
     case input_from::path:
@@ -171,7 +197,7 @@ program_result run_program(const program_run& run)
     std::size_t fed = 0;
     if (in_pipe.write >= 0) {
         fcntl(in_pipe.write, F_SETFL, O_NONBLOCK);
-        if (run.input.empty()) {
+        if (input_size(run) == 0) {
             close_fd(in_pipe.write);
         }
     }
@@ -181,6 +207,7 @@ program_result run_program(const program_run& run)
     int* sources[2] = {&out_pipe.read, &err_pipe.read};
     const auto deadline = std::chrono::steady_clock::now() + time_limit;
     int wait_status = 0;
+    rusage usage{};
     // The run ends when the program does, not when its output pipes close: processes it
     // leaves behind (Wine's services, say) may hold them open long after.
     bool exited = false;
@@ -189,7 +216,7 @@ program_result run_program(const program_run& run)
             result.out.size() + result.err.size() > output_limit) {
             result.stopped = true;
             kill(pid, SIGKILL);
-            check(waitpid(pid, &wait_status, 0) == pid, "waitpid");
+            check(wait4(pid, &wait_status, 0, &usage) == pid, "wait4");
             break;
         }
         pollfd watched[3] = {
@@ -199,8 +226,8 @@ program_result run_program(const program_run& run)
             continue;
         }
         // Checked before the reads, so that all the program wrote before it ended is read.
-        const pid_t ended = waitpid(pid, &wait_status, WNOHANG);
-        check(ended >= 0, "waitpid");
+        const pid_t ended = wait4(pid, &wait_status, WNOHANG, &usage);
+        check(ended >= 0, "wait4");
         exited = ended == pid;
         for (int i = 0; i < 2; ++i) {
             if (*sources[i] >= 0 && (watched[i].revents != 0 || exited)) {
@@ -208,12 +235,13 @@ program_result run_program(const program_run& run)
             }
         }
         if (watched[2].revents != 0) {
-            const ssize_t n = write(in_pipe.write, run.input.data() + fed, run.input.size() - fed);
+            const std::string_view piece = input_from_offset(run, fed);
+            const ssize_t n = write(in_pipe.write, piece.data(), piece.size());
             if (n > 0) {
                 fed += static_cast<std::size_t>(n);
             }
             // A program that stopped reading early closes the pipe: the rest is not wanted.
-            if ((n < 0 && errno != EAGAIN) || fed == run.input.size()) {
+            if ((n < 0 && errno != EAGAIN) || fed == input_size(run)) {
                 close_fd(in_pipe.write);
             }
         }
@@ -222,5 +250,6 @@ program_result run_program(const program_run& run)
     close_fd(out_pipe.read);
     close_fd(err_pipe.read);
     result.status = status_of(wait_status);
+    result.peak_memory_kib = usage.ru_maxrss;
     return result;
 }

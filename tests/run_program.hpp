@@ -1,6 +1,7 @@
 // Running the real program as a user's shell would, with chosen standard streams.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ enum class output_to {
 struct program_run {
     std::vector<std::string> command;
     std::string input;
+    // When not zero, a line of that many letters comes before the input. It is made as it is
+    // fed, so that the runner, whose memory the program's own measure would include, never
+    // holds it.
+    std::size_t long_line_before = 0;
     input_from stdin_kind = input_from::pipe;
     std::string stdin_path;
     output_to stdout_kind = output_to::pipe;
@@ -30,8 +35,9 @@ struct program_run {
 };
 
 struct program_result {
-    int status = -1;      // the exit status, or 128 + the signal that ended the program
-    bool stopped = false; // killed by the runner: it took too long or wrote without end
+    int status = -1;          // the exit status, or 128 + the signal that ended the program
+    bool stopped = false;     // killed by the runner: it took too long or wrote without end
+    long peak_memory_kib = 0; // the program's largest resident set
     std::string out;
     std::string err;
 };
