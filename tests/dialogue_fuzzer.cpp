@@ -1,6 +1,8 @@
 // Fuzzing the whole dialogue in-process: arbitrary bytes as the input, the output kept in memory.
 // Whatever the bytes, the dialogue must end when they do, and every line it writes must be made
 // of the program's own texts and of areas written as the stream writes a float.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,12 +15,12 @@
 
 namespace {
 
-constexpr std::string_view prompts[] = {
+constexpr std::array<std::string_view, 3> prompts = {
     "Entrez la base du rectangle : ",
     "Entrez la hauteur du rectangle : ",
     "Voulez-vous refaire un calcul?(O/N)",
 };
-constexpr std::string_view messages[] = {
+constexpr std::array<std::string_view, 2> messages = {
     "Veuiller inscrire une valeur num\xE9rique.",
     "vous devez entrer une valeur positif et non nulle ",
 };
@@ -66,10 +68,10 @@ void check_line(std::string_view line)
     if (rest.empty()) {
         return;
     }
-    for (const std::string_view message : messages) {
-        if (rest == message) {
-            return;
-        }
+    if (std::any_of(messages.begin(), messages.end(), [rest](std::string_view message) {
+            return rest == message;
+        })) {
+        return;
     }
     if (starts_with(rest, result_label) && is_written_float(rest.substr(result_label.size()))) {
         return;

@@ -103,11 +103,11 @@ std::string case_name(const testing::TestParamInfo<dialogue_test::ParamType>& in
 
 TEST_P(dialogue_test, writes_exactly_the_expected_bytes)
 {
-    const auto& [expected, stdin_kind] = GetParam();
+    const dialogue& expected = std::get<dialogue>(GetParam());
     program_run run;
     run.command = program_under_test();
     run.input = expected.input;
-    run.stdin_kind = stdin_kind;
+    run.stdin_kind = std::get<input_from>(GetParam());
     const program_result got = run_program(run);
     EXPECT_FALSE(got.stopped) << "the program hung or wrote without end";
     EXPECT_EQ(got.out, with_program_line_ends(expected.output));

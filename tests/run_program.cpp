@@ -3,21 +3,19 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
-
-extern char** environ;
 
 namespace {
 
@@ -33,6 +31,14 @@ void check(bool ok, std::string_view what)
     }
 }
 
+void close_fd(int& fd)
+{
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
 struct pipe_ends {
     int read = -1;
     int write = -1;
@@ -40,17 +46,9 @@ struct pipe_ends {
 
 pipe_ends make_pipe()
 {
-    int ends[2];
-    check(pipe2(ends, O_CLOEXEC) == 0, "pipe");
+    std::array<int, 2> ends{};
+    check(pipe2(ends.data(), O_CLOEXEC) == 0, "pipe");
     return {ends[0], ends[1]};
-}
-
-void close_fd(int& fd)
-{
-    if (fd >= 0) {
-        close(fd);
-        fd = -1;
-    }
 }
 
 std::size_t input_size(const program_run& run)
@@ -79,10 +77,10 @@ std::string_view input_from_offset(const program_run& run, std::size_t offset)
 // A regular file holding the input, already unlinked so that nothing is left behind.
 int input_file(const program_run& run)
 {
-    char name[] = "/tmp/aire-rectangle-input-XXXXXX";
-    const int fd = mkostemp(name, O_CLOEXEC);
+    std::string name = "/tmp/aire-rectangle-input-XXXXXX";
+    const int fd = mkostemp(name.data(), O_CLOEXEC);
     check(fd >= 0, "mkostemp");
-    unlink(name);
+    unlink(name.c_str());
     std::size_t done = 0;
     while (done < input_size(run)) {
         const std::string_view piece = input_from_offset(run, done);
@@ -94,20 +92,136 @@ int input_file(const program_run& run)
     return fd;
 }
 
+// The program as it runs: its process and the runner's ends of its pipes.
+struct child {
+    pid_t pid = -1;
+    int in = -1;  // where the runner feeds the input, when it comes through a pipe
+    int out = -1; // standard output, when it is captured
+    int err = -1; // standard error, always captured
+};
+
+// Sets the program's standard input up; returns the runner's end of its pipe, if any. The
+// descriptors that only the program needs are added to `program_only`.
+int plan_input(const program_run& run, posix_spawn_file_actions_t& actions,
+               std::vector<int>& program_only)
+{
+    switch (run.stdin_kind) {
+    case input_from::pipe: {
+        const pipe_ends ends = make_pipe();
+        posix_spawn_file_actions_adddup2(&actions, ends.read, STDIN_FILENO);
+        program_only.push_back(ends.read);
+        return ends.write;
+    }
+    case input_from::file:
+        program_only.push_back(input_file(run));
+        posix_spawn_file_actions_adddup2(&actions, program_only.back(), STDIN_FILENO);
+        return -1;
+    case input_from::path:
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, run.stdin_path.c_str(), O_RDONLY,
+                                         0);
+        return -1;
+    case input_from::closed:
+        posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+        return -1;
+    }
+    return -1;
+}
+
+// Sets the program's standard output up; returns the runner's end of its pipe, if any.
+int plan_output(const program_run& run, posix_spawn_file_actions_t& actions,
+                std::vector<int>& program_only)
+{
+    switch (run.stdout_kind) {
+    case output_to::pipe: {
+        const pipe_ends ends = make_pipe();
+        posix_spawn_file_actions_adddup2(&actions, ends.write, STDOUT_FILENO);
+        program_only.push_back(ends.write);
+        return ends.read;
+    }
+    case output_to::path:
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, run.stdout_path.c_str(), O_WRONLY,
+                                         0);
+        return -1;
+    case output_to::closed:
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+        return -1;
+    }
+    return -1;
+}
+
+child start(const program_run& run)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    std::vector<int> program_only;
+    child started;
+    started.in = plan_input(run, actions, program_only);
+    started.out = plan_output(run, actions, program_only);
+    const pipe_ends err_pipe = make_pipe();
+    posix_spawn_file_actions_adddup2(&actions, err_pipe.write, STDERR_FILENO);
+    program_only.push_back(err_pipe.write);
+    started.err = err_pipe.read;
+
+    // The runner ignores SIGPIPE for its own writes; the program gets the default back.
+    check(std::signal(SIGPIPE, SIG_IGN) != SIG_ERR, "signal");
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<char*> argv = argument_vector(run.command);
+    const int spawned =
+        posix_spawnp(&started.pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    for (int& fd : program_only) {
+        close_fd(fd);
+    }
+    if (spawned != 0) {
+        errno = spawned;
+        check(false, "posix_spawn " + run.command.front());
+    }
+    for (const int fd : {started.in, started.out, started.err}) {
+        if (fd >= 0) {
+            check(fcntl(fd, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+        }
+    }
+    if (started.in >= 0 && input_size(run) == 0) {
+        close_fd(started.in);
+    }
+    return started;
+}
+
 // Reads all that the pipe holds now; closes it at its end.
 void drain(int& fd, std::string& sink)
 {
-    char chunk[65536];
+    std::array<char, 1U << 16U> chunk{};
     for (;;) {
-        const ssize_t n = read(fd, chunk, sizeof chunk);
+        const ssize_t n = read(fd, chunk.data(), chunk.size());
         if (n > 0) {
-            sink.append(chunk, static_cast<std::size_t>(n));
+            sink.append(chunk.data(), static_cast<std::size_t>(n));
         } else {
             if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
                 close_fd(fd);
             }
             return;
         }
+    }
+}
+
+// Feeds what the pipe takes now; closes it once all is fed or the program no longer reads.
+void feed(int& fd, const program_run& run, std::size_t& fed)
+{
+    const std::string_view piece = input_from_offset(run, fed);
+    const ssize_t n = write(fd, piece.data(), piece.size());
+    if (n > 0) {
+        fed += static_cast<std::size_t>(n);
+    }
+    if ((n < 0 && errno != EAGAIN && errno != EINTR) || fed == input_size(run)) {
+        close_fd(fd);
     }
 }
 
@@ -123,133 +237,56 @@ int status_of(int wait_status)
 
 program_result run_program(const program_run& run)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-
-    pipe_ends in_pipe;
-    int in_file = -1;
-    switch (run.stdin_kind) {
-    case input_from::pipe:
-        in_pipe = make_pipe();
-        posix_spawn_file_actions_adddup2(&actions, in_pipe.read, STDIN_FILENO);
-        break;
-    case input_from::file:
-        in_file = input_file(run);
-        posix_spawn_file_actions_adddup2(&actions, in_file, STDIN_FILENO);
-        break;
-    case input_from::path:
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, run.stdin_path.c_str(), O_RDONLY,
-                                         0);
-        break;
-    case input_from::closed:
-        posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
-        break;
-    }
-
-    pipe_ends out_pipe;
-    switch (run.stdout_kind) {
-    case output_to::pipe:
-        out_pipe = make_pipe();
-        posix_spawn_file_actions_adddup2(&actions, out_pipe.write, STDOUT_FILENO);
-        break;
-    case output_to::path:
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, run.stdout_path.c_str(), O_WRONLY,
-                                         0);
-        break;
-    case output_to::closed:
-        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
-        break;
-    }
-    pipe_ends err_pipe = make_pipe();
-    posix_spawn_file_actions_adddup2(&actions, err_pipe.write, STDERR_FILENO);
-
-    std::vector<char*> argv;
-    for (const std::string& word : run.command) {
-        argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
-
-    // The runner ignores SIGPIPE for its own writes; the program gets the default back.
-    signal(SIGPIPE, SIG_IGN);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    close_fd(in_pipe.read);
-    close_fd(in_file);
-    close_fd(out_pipe.write);
-    close_fd(err_pipe.write);
-    if (spawned != 0) {
-        errno = spawned;
-        check(false, "posix_spawn " + run.command.front());
-    }
-
-    // The input is fed while the output is read, so that neither side can block the other.
+    child program = start(run);
     program_result result;
     std::size_t fed = 0;
-    if (in_pipe.write >= 0) {
-        fcntl(in_pipe.write, F_SETFL, O_NONBLOCK);
-        if (input_size(run) == 0) {
-            close_fd(in_pipe.write);
-        }
-    }
-    fcntl(out_pipe.read, F_SETFL, O_NONBLOCK);
-    fcntl(err_pipe.read, F_SETFL, O_NONBLOCK);
-    std::string* sinks[2] = {&result.out, &result.err};
-    int* sources[2] = {&out_pipe.read, &err_pipe.read};
-    const auto deadline = std::chrono::steady_clock::now() + time_limit;
     int wait_status = 0;
     rusage usage{};
-    // The run ends when the program does, not when its output pipes close: processes it
-    // leaves behind (Wine's services, say) may hold them open long after.
-    bool exited = false;
-    while (!exited) {
+    const auto deadline = std::chrono::steady_clock::now() + time_limit;
+    // The input is fed while the output is read, so that neither side can block the other. The
+    // run ends when the program does, not when its pipes close: processes it leaves behind
+    // (Wine's services, say) may hold them open long after.
+    for (bool exited = false; !exited;) {
         if (std::chrono::steady_clock::now() > deadline ||
             result.out.size() + result.err.size() > output_limit) {
             result.stopped = true;
-            kill(pid, SIGKILL);
-            check(wait4(pid, &wait_status, 0, &usage) == pid, "wait4");
+            kill(program.pid, SIGKILL);
+            check(wait4(program.pid, &wait_status, 0, &usage) == program.pid, "wait4");
             break;
         }
-        pollfd watched[3] = {
-            {out_pipe.read, POLLIN, 0}, {err_pipe.read, POLLIN, 0}, {in_pipe.write, POLLOUT, 0}};
-        if (poll(watched, 3, 20) < 0) {
+        std::array<pollfd, 3> watched{
+            {{program.out, POLLIN, 0}, {program.err, POLLIN, 0}, {program.in, POLLOUT, 0}}};
+        if (poll(watched.data(), watched.size(), 20) < 0) {
             check(errno == EINTR, "poll");
             continue;
         }
-        // Checked before the reads, so that all the program wrote before it ended is read.
-        const pid_t ended = wait4(pid, &wait_status, WNOHANG, &usage);
+        // Asked before reading, so that all the program wrote before it ended gets read.
+        const pid_t ended = wait4(program.pid, &wait_status, WNOHANG, &usage);
         check(ended >= 0, "wait4");
-        exited = ended == pid;
-        for (int i = 0; i < 2; ++i) {
-            if (*sources[i] >= 0 && (watched[i].revents != 0 || exited)) {
-                drain(*sources[i], *sinks[i]);
-            }
+        exited = ended == program.pid;
+        if (program.out >= 0 && (watched[0].revents != 0 || exited)) {
+            drain(program.out, result.out);
         }
-        if (watched[2].revents != 0) {
-            const std::string_view piece = input_from_offset(run, fed);
-            const ssize_t n = write(in_pipe.write, piece.data(), piece.size());
-            if (n > 0) {
-                fed += static_cast<std::size_t>(n);
-            }
-            // A program that stopped reading early closes the pipe: the rest is not wanted.
-            if ((n < 0 && errno != EAGAIN) || fed == input_size(run)) {
-                close_fd(in_pipe.write);
-            }
+        if (program.err >= 0 && (watched[1].revents != 0 || exited)) {
+            drain(program.err, result.err);
+        }
+        if (program.in >= 0 && watched[2].revents != 0) {
+            feed(program.in, run, fed);
         }
     }
-    close_fd(in_pipe.write);
-    close_fd(out_pipe.read);
-    close_fd(err_pipe.read);
+    close_fd(program.in);
+    close_fd(program.out);
+    close_fd(program.err);
     result.status = status_of(wait_status);
     result.peak_memory_kib = usage.ru_maxrss;
     return result;
+}
+
+std::vector<char*> argument_vector(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv(command.size() + 1, nullptr);
+    std::transform(command.begin(), command.end(), argv.begin(), [](const std::string& word) {
+        return const_cast<char*>(word.c_str());
+    });
+    return argv;
 }

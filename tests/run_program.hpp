@@ -53,3 +53,7 @@ struct program_result {
 // The text with each line end as the program under test writes it: a Windows program, given
 // --windows-line-ends before its command, writes CR LF.
 [[nodiscard]] std::string with_program_line_ends(std::string_view text);
+
+// The command as the argument vector that exec and posix_spawn take, ended by a null pointer.
+// It points into `command`, which must outlive it.
+[[nodiscard]] std::vector<char*> argument_vector(const std::vector<std::string>& command);

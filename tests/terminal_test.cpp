@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <string>
@@ -53,12 +54,12 @@ reading read_more(int terminal, std::string& screen, deadline until)
     if (left.count() <= 0 || poll(&watched, 1, static_cast<int>(left.count())) <= 0) {
         return reading::timed_out;
     }
-    char chunk[4096];
-    const ssize_t n = read(terminal, chunk, sizeof chunk);
+    std::array<char, 4096> chunk{};
+    const ssize_t n = read(terminal, chunk.data(), chunk.size());
     if (n <= 0) {
         return reading::program_gone; // Linux says EIO once the last writer has closed
     }
-    screen.append(chunk, static_cast<std::size_t>(n));
+    screen.append(chunk.data(), static_cast<std::size_t>(n));
     return reading::more;
 }
 
@@ -96,11 +97,7 @@ session converse(const std::vector<exchange>& exchanges)
     int terminal = -1;
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
     if (pid == 0) {
-        std::vector<char*> argv;
-        for (const std::string& word : program_under_test()) {
-            argv.push_back(const_cast<char*>(word.c_str()));
-        }
-        argv.push_back(nullptr);
+        std::vector<char*> argv = argument_vector(program_under_test());
         execvp(argv[0], argv.data());
         _exit(127);
     }
