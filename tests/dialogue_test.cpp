@@ -103,7 +103,7 @@ std::string case_name(const testing::TestParamInfo<dialogue_test::ParamType>& in
 
 TEST_P(dialogue_test, writes_exactly_the_expected_bytes)
 {
-    const dialogue& expected = std::get<dialogue>(GetParam());
+    const auto& expected = std::get<dialogue>(GetParam());
     program_run run;
     run.command = program_under_test();
     run.input = expected.input;
