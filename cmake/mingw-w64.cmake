@@ -1,5 +1,5 @@
-# Cross-compiling for 64-bit Windows with Debian's mingw-w64. The -posix compilers carry the
-# threads that GoogleTest and the C++ runtime need; static linking leaves the .exe needing no DLL.
+# Cross-compiling for 64-bit Windows with Debian's mingw-w64. The -posix compilers come with the
+# complete C++ thread support of their runtime; static linking leaves the .exe needing no DLL.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

@@ -225,14 +225,6 @@ void feed(int& fd, const program_run& run, std::size_t& fed)
     }
 }
 
-int status_of(int wait_status)
-{
-    if (WIFEXITED(wait_status)) {
-        return WEXITSTATUS(wait_status);
-    }
-    return 128 + WTERMSIG(wait_status);
-}
-
 } // namespace
 
 program_result run_program(const program_run& run)
@@ -277,7 +269,7 @@ program_result run_program(const program_run& run)
     close_fd(program.in);
     close_fd(program.out);
     close_fd(program.err);
-    result.status = status_of(wait_status);
+    result.status = exit_status_of(wait_status);
     result.peak_memory_kib = usage.ru_maxrss;
     return result;
 }
@@ -289,4 +281,12 @@ std::vector<char*> argument_vector(const std::vector<std::string>& command)
         return const_cast<char*>(word.c_str());
     });
     return argv;
+}
+
+int exit_status_of(int wait_status)
+{
+    if (WIFEXITED(wait_status)) {
+        return WEXITSTATUS(wait_status);
+    }
+    return 128 + WTERMSIG(wait_status);
 }

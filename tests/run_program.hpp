@@ -54,6 +54,10 @@ struct program_result {
 // --windows-line-ends before its command, writes CR LF.
 [[nodiscard]] std::string with_program_line_ends(std::string_view text);
 
+// The status a shell would show for a process that waitpid reported as ended: its exit status,
+// or 128 + the signal that ended it.
+[[nodiscard]] int exit_status_of(int wait_status);
+
 // The command as the argument vector that exec and posix_spawn take, ended by a null pointer.
 // It points into `command`, which must outlive it.
 [[nodiscard]] std::vector<char*> argument_vector(const std::vector<std::string>& command);

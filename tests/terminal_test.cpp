@@ -124,7 +124,7 @@ session converse(const std::vector<exchange>& exchanges)
     int wait_status = 0;
     waitpid(pid, &wait_status, 0);
     close(terminal);
-    result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+    result.status = exit_status_of(wait_status);
     return result;
 }
 
