@@ -15,7 +15,8 @@ constexpr std::string_view repeat_question = "Voulez-vous refaire un calcul?";
 dialogue_end unanswered(console& con)
 {
     if (con.out) {
-        con.out << std::endl;
+        con.out << '\n';
+        con.out.flush();
     }
     return con.out ? dialogue_end::input_ended : dialogue_end::output_lost;
 }
@@ -34,7 +35,8 @@ dialogue_end run_calculations(console& con)
             return unanswered(con);
         }
         write_text(con, result_label);
-        con.out << rectangle_area(*base, *height) << std::endl << std::endl;
+        // Left for the question's prompt to flush, so that all three leave in one write.
+        con.out << rectangle_area(*base, *height) << "\n\n";
         if (!con.out) {
             return dialogue_end::output_lost;
         }

@@ -13,6 +13,11 @@ constexpr int cut_short_status = 2;
 
 int main()
 {
+    // The dialogue flushes the output itself, once before each wait for an answer. Tied or
+    // shared with C's stdio, the streams would write more often: before the rest of a line is
+    // thrown away, or at every line end on a terminal.
+    std::ios_base::sync_with_stdio(false);
+    std::cin.tie(nullptr);
     console con{std::cin, std::cout, prepare_screen(std::cout)};
     switch (run_calculations(con)) {
     case dialogue_end::answered_no:

@@ -32,6 +32,6 @@ bool show_prompt(console& con, std::string_view prompt)
 bool write_line(console& con, std::string_view text)
 {
     write_text(con, text);
-    con.out << std::endl;
+    con.out << '\n';
     return static_cast<bool>(con.out);
 }
