@@ -8,9 +8,14 @@
 namespace {
 
 std::vector<std::string> command_given;
-std::string_view line_end = "\n";
+bool for_windows = false;
 
 } // namespace
+
+bool program_is_for_windows()
+{
+    return for_windows;
+}
 
 const std::vector<std::string>& program_under_test()
 {
@@ -19,6 +24,7 @@ const std::vector<std::string>& program_under_test()
 
 std::string with_program_line_ends(std::string_view text)
 {
+    const std::string_view line_end = for_windows ? "\r\n" : "\n";
     std::string written;
     for (const char byte : text) {
         if (byte == '\n') {
@@ -30,13 +36,13 @@ std::string with_program_line_ends(std::string_view text)
     return written;
 }
 
-// After the test framework's own options: [--windows-line-ends] [command that starts the program]
+// After the test framework's own options: [--windows] [command that starts the program]
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     int first = 1;
-    if (first < argc && std::string_view(argv[first]) == "--windows-line-ends") {
-        line_end = "\r\n";
+    if (first < argc && std::string_view(argv[first]) == "--windows") {
+        for_windows = true;
         ++first;
     }
     command_given = first < argc ? std::vector<std::string>(argv + first, argv + argc)

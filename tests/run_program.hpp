@@ -50,8 +50,11 @@ struct program_result {
 // else the program built beside the tests.
 [[nodiscard]] const std::vector<std::string>& program_under_test();
 
-// The text with each line end as the program under test writes it: a Windows program, given
-// --windows-line-ends before its command, writes CR LF.
+// True when the program under test is a Windows program, which --windows before its command
+// says: it writes CR LF line ends and takes Ctrl-Z then Enter as the end of input.
+[[nodiscard]] bool program_is_for_windows();
+
+// The text with each line end as the program under test writes it: CR LF for a Windows program.
 [[nodiscard]] std::string with_program_line_ends(std::string_view text);
 
 // The status a shell would show for a process that waitpid reported as ended: its exit status,
