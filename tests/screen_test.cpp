@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,18 @@ using vterm_handle = std::unique_ptr<VTerm, decltype(&vterm_free)>;
 
 // The program running in a pseudo-terminal, and the emulator that renders the terminal's screen.
 struct terminal {
+    terminal() = default;
+    terminal(const terminal&) = delete;
+    terminal& operator=(const terminal&) = delete;
+    terminal(terminal&&) = delete;
+    terminal& operator=(terminal&&) = delete;
+    ~terminal()
+    {
+        if (pty >= 0) {
+            close(pty);
+        }
+    }
+
     vterm_handle vt{nullptr, &vterm_free};
     int pty = -1;
     pid_t pid = -1;
@@ -177,23 +190,34 @@ bool ready_for_typing(const terminal& term)
            (tcgetattr(term.pty, &modes) == 0 && (modes.c_lflag & static_cast<tcflag_t>(ECHO)) == 0);
 }
 
-// Renders until the screen is `expected` with the cursor at `at` and the program ready for
-// typing, or the time is up.
-bool wait_for_screen(terminal& term, const std::vector<std::string>& expected, VTermPos at)
+// Renders what the program writes until `shown` holds, the program has closed the terminal or
+// the time is up; says whether `shown` holds.
+bool render_until_shown(terminal& term, const std::function<bool()>& shown)
 {
     const auto until = std::chrono::steady_clock::now() + time_limit;
-    for (;;) {
-        const VTermPos now = cursor(term);
-        if (screen_rows(term) == expected && now.row == at.row && now.col == at.col &&
-            ready_for_typing(term)) {
-            return true;
-        }
+    while (!shown()) {
         if (term.gone || std::chrono::steady_clock::now() >= until) {
             return false;
         }
         render_until(term, std::min(until, std::chrono::steady_clock::now() +
                                                std::chrono::milliseconds(20)));
     }
+    return true;
+}
+
+bool cursor_is_at(const terminal& term, VTermPos at)
+{
+    const VTermPos now = cursor(term);
+    return now.row == at.row && now.col == at.col;
+}
+
+// Renders until the screen is `expected` with the cursor at `at` and the program ready for
+// typing, or the time is up.
+bool wait_for_screen(terminal& term, const std::vector<std::string>& expected, VTermPos at)
+{
+    return render_until_shown(term, [&] {
+        return screen_rows(term) == expected && cursor_is_at(term, at) && ready_for_typing(term);
+    });
 }
 
 // Renders until the program has ended and returns its status, killing it if the time is up.
@@ -208,14 +232,8 @@ int wait_for_end(terminal& term)
             break;
         }
         render_until(term, std::min(until, std::chrono::steady_clock::now() +
-                                               std::chrono::milliseconds(50)));
+                                               std::chrono::milliseconds(20)));
     }
-    // What the program wrote last may still be on its way.
-    const auto drained = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (!term.gone && std::chrono::steady_clock::now() < drained) {
-        render_until(term, drained);
-    }
-    close(term.pty);
     return exit_status_of(wait_status);
 }
 
@@ -279,7 +297,12 @@ TEST(screen, shows_the_whole_dialogue_as_typed)
     start(term, program_under_test());
     EXPECT_TRUE(type_session(term, session));
     const int status = wait_for_end(term);
-    EXPECT_EQ(rows_as_text(screen_rows(term)), rows_as_text(expected_rows(session)));
+    // What the program wrote last may still be on its way to the screen.
+    const std::vector<std::string> expected = expected_rows(session);
+    render_until_shown(term, [&] {
+        return screen_rows(term) == expected;
+    });
+    EXPECT_EQ(rows_as_text(screen_rows(term)), rows_as_text(expected));
     EXPECT_EQ(status, 1);
 }
 
@@ -301,9 +324,12 @@ TEST(screen, end_of_input_from_the_keyboard_ends_on_a_new_line)
               static_cast<ssize_t>(end_of_input.size()));
     const int status = wait_for_end(term);
     EXPECT_EQ(status, 2);
-    EXPECT_EQ(screen_rows(term)[0], trimmed(base));
-    EXPECT_EQ(cursor(term).row, 1);
-    EXPECT_EQ(cursor(term).col, 0);
+    EXPECT_TRUE(render_until_shown(term,
+                                   [&] {
+                                       return cursor_is_at(term, VTermPos{1, 0});
+                                   }))
+        << "the cursor is at row " << cursor(term).row << ", column " << cursor(term).col;
+    EXPECT_EQ(rows_as_text(screen_rows(term)), rows_as_text(expected_rows({shown(base)})));
 }
 
 } // namespace
