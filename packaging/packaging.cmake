@@ -3,7 +3,6 @@
 
 set(CPACK_PACKAGE_VENDOR "the aire-rectangle authors")
 set(CPACK_PACKAGE_CONTACT "aire-rectangle authors <aire-rectangle@example.org>")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
 set(packaging_source ${CMAKE_CURRENT_LIST_DIR})
@@ -37,9 +36,7 @@ else()
   configure_file(${packaging_source}/copyright.in ${packaging_build}/copyright @ONLY)
 
   configure_file(${packaging_source}/changelog.in ${packaging_build}/changelog @ONLY)
-  find_program(GZIP_PROGRAM gzip REQUIRED)
-  execute_process(COMMAND ${GZIP_PROGRAM} -9n --keep --force ${packaging_build}/changelog
-                  COMMAND_ERROR_IS_FATAL ANY)
+  gzip_for_install(${packaging_build}/changelog)
   install(FILES ${packaging_build}/copyright ${packaging_build}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()

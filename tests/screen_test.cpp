@@ -139,6 +139,12 @@ void append_utf8(std::string& text, std::uint32_t code)
     }
 }
 
+std::string trimmed(std::string line)
+{
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
 // The rendered screen, a line a row, without the blanks at the end of each row.
 std::vector<std::string> screen_rows(const terminal& term)
 {
@@ -151,8 +157,7 @@ std::vector<std::string> screen_rows(const terminal& term)
             vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
             append_utf8(line, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
         }
-        line.erase(line.find_last_not_of(' ') + 1);
-        lines.push_back(line);
+        lines.push_back(trimmed(line));
     }
     return lines;
 }
@@ -162,12 +167,6 @@ VTermPos cursor(const terminal& term)
     VTermPos position{};
     vterm_state_get_cursorpos(vterm_obtain_state(term.vt.get()), &position);
     return position;
-}
-
-std::string trimmed(std::string line)
-{
-    line.erase(line.find_last_not_of(' ') + 1);
-    return line;
 }
 
 // The screen that the lines make, padded with empty rows.
@@ -239,8 +238,7 @@ int wait_for_end(terminal& term)
 
 // Types each answer once the screen shows all the lines before it and the prompt it answers,
 // with the cursor right after that prompt; Enter is the terminal's carriage return.
-::testing::AssertionResult type_session(terminal& term, const std::vector<screen_line>& lines,
-                                        const std::string& enter = "\r")
+::testing::AssertionResult type_session(terminal& term, const std::vector<screen_line>& lines)
 {
     std::vector<screen_line> so_far;
     for (const screen_line& line : lines) {
@@ -255,7 +253,7 @@ int wait_for_end(terminal& term)
                    << "waited in vain for \"" << line.shown << "\" on row " << at.row;
         }
         so_far.back() = line;
-        const std::string keys = line.typed + enter;
+        const std::string keys = line.typed + "\r";
         if (write(term.pty, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
             return ::testing::AssertionFailure() << "could not type " << line.typed;
         }
