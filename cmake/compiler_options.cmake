@@ -26,6 +26,35 @@ if(AIRE_RECTANGLE_FUZZER)
   target_compile_options(aire_rectangle_sanitizers INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
+# The hardening Debian builds its packages with (dpkg-buildflags, hardening=+all), on every build.
+add_library(aire_rectangle_hardening INTERFACE)
+if(NOT MSVC)
+  include(CheckCXXCompilerFlag)
+  # Each flag where the compiler has it for this target: control-flow protection is x86 only.
+  foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+    string(MAKE_C_IDENTIFIER "AIRE_RECTANGLE_HAS${flag}" has_flag)
+    check_cxx_compiler_flag(${flag} ${has_flag})
+    if(${has_flag})
+      target_compile_options(aire_rectangle_hardening INTERFACE ${flag})
+    endif()
+  endforeach()
+  # The checked forms of the C library's string functions need the optimiser; the sanitizers
+  # check those calls themselves and miss them in their checked forms.
+  if(NOT (AIRE_RECTANGLE_SANITIZERS OR AIRE_RECTANGLE_FUZZER))
+    target_compile_options(aire_rectangle_hardening
+                           INTERFACE "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  endif()
+  if(WIN32)
+    # mingw-w64's stack protector lives in libssp, linked statically like the rest.
+    target_link_options(aire_rectangle_hardening INTERFACE -fstack-protector-strong)
+  else()
+    # A position-independent program, its relocations read-only and bound at start.
+    target_compile_options(aire_rectangle_hardening INTERFACE -fPIE)
+    target_link_options(aire_rectangle_hardening INTERFACE -pie LINKER:-z,relro,-z,now)
+  endif()
+endif()
+
 add_library(aire_rectangle_options INTERFACE)
 target_compile_features(aire_rectangle_options INTERFACE cxx_std_17)
-target_link_libraries(aire_rectangle_options INTERFACE aire_rectangle_warnings aire_rectangle_sanitizers)
+target_link_libraries(aire_rectangle_options INTERFACE aire_rectangle_warnings aire_rectangle_sanitizers
+                                                       aire_rectangle_hardening)

@@ -4,9 +4,23 @@
 set(CPACK_PACKAGE_VENDOR "the aire-rectangle authors")
 set(CPACK_PACKAGE_CONTACT "aire-rectangle authors <aire-rectangle@example.org>")
 set(CPACK_STRIP_FILES ON)
+# A SHA-256 checksum file beside each package, in the form `sha256sum -c` checks.
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+# Folders as every package has them, whatever the umask of whoever builds.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                                GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(packaging_source ${CMAKE_CURRENT_LIST_DIR})
 set(packaging_build ${PROJECT_BINARY_DIR}/packaging)
+
+# Read by cpack as it runs. Every time it writes (the archives' members, gzip headers and,
+# through strip, the Windows program's PE time stamp) is then the release's, and the zip's local
+# times are those of UTC, whatever the time zone of whoever builds.
+file(CONFIGURE OUTPUT ${packaging_build}/cpack_project_config.cmake CONTENT [[
+set(ENV{SOURCE_DATE_EPOCH} @AIRE_RECTANGLE_RELEASE_EPOCH@)
+set(ENV{TZ} UTC)
+]] @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${packaging_build}/cpack_project_config.cmake)
 
 if(WIN32)
   # One folder to unzip: the program, its license and a short French read-me side by side, the
@@ -23,6 +37,7 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION math)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_POST_BUILD_SCRIPTS ${packaging_source}/deb_member_modes.cmake)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "French console program that computes the area of a rectangle")
   file(READ ${packaging_source}/description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 
@@ -39,6 +54,19 @@ else()
   gzip_for_install(${packaging_build}/changelog)
   install(FILES ${packaging_build}/copyright ${packaging_build}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${packaging_source}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+          RENAME ${PROJECT_NAME})
+
+  # A stripped install (CPack's, or cmake --install --strip) also drops the compiler's notes in
+  # the .comment section, as Debian's dh_strip does.
+  string(CONFIGURE [[
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND "@CMAKE_OBJCOPY@" --remove-section=.comment
+                      "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/@CMAKE_INSTALL_BINDIR@/$<TARGET_FILE_NAME:aire-rectangle>"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+  ]] remove_comment_section @ONLY)
+  install(CODE "${remove_comment_section}")
 endif()
 
 include(CPack)
