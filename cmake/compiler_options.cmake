@@ -28,7 +28,13 @@ endif()
 
 # The hardening Debian builds its packages with (dpkg-buildflags, hardening=+all), on every build.
 add_library(aire_rectangle_hardening INTERFACE)
-if(NOT MSVC)
+if(WIN32 AND NOT MSVC)
+  # Today's linker defaults, said so that they stay: the program loads at a random address, high
+  # in a 64-bit address space, and runs no code from its data. mingw-w64's stack protector and
+  # checked string functions are left out: their library draws the canary through ADVAPI32, and
+  # the program imports only KERNEL32 and msvcrt.
+  target_link_options(aire_rectangle_hardening INTERFACE LINKER:--dynamicbase,--high-entropy-va,--nxcompat)
+elseif(NOT MSVC)
   include(CheckCXXCompilerFlag)
   # Each flag where the compiler has it for this target: control-flow protection is x86 only.
   foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
@@ -39,19 +45,14 @@ if(NOT MSVC)
     endif()
   endforeach()
   # The checked forms of the C library's string functions need the optimiser; the sanitizers
-  # check those calls themselves and miss them in their checked forms.
+  # check those calls themselves, and miss them in their checked forms.
   if(NOT (AIRE_RECTANGLE_SANITIZERS OR AIRE_RECTANGLE_FUZZER))
     target_compile_options(aire_rectangle_hardening
                            INTERFACE "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   endif()
-  if(WIN32)
-    # mingw-w64's stack protector lives in libssp, linked statically like the rest.
-    target_link_options(aire_rectangle_hardening INTERFACE -fstack-protector-strong)
-  else()
-    # A position-independent program, its relocations read-only and bound at start.
-    target_compile_options(aire_rectangle_hardening INTERFACE -fPIE)
-    target_link_options(aire_rectangle_hardening INTERFACE -pie LINKER:-z,relro,-z,now)
-  endif()
+  # A position-independent program whose relocations are read-only and bound at start.
+  target_compile_options(aire_rectangle_hardening INTERFACE -fPIE)
+  target_link_options(aire_rectangle_hardening INTERFACE -pie LINKER:-z,relro,-z,now)
 endif()
 
 add_library(aire_rectangle_options INTERFACE)

@@ -26,6 +26,17 @@ if(WIN32)
   # One folder to unzip: the program, its license and a short French read-me side by side, the
   # texts with the CR LF line ends that every Windows editor shows.
   set(CPACK_GENERATOR ZIP)
+
+  # The program's version information (Explorer shows it in its Properties) and its manifest,
+  # compiled into it by windres.
+  enable_language(RC)
+  string(TIMESTAMP release_year "%Y" UTC)
+  set(manifest ${packaging_build}/aire-rectangle.exe.manifest)
+  configure_file(${packaging_source}/aire-rectangle.exe.manifest.in ${manifest} @ONLY)
+  configure_file(${packaging_source}/aire-rectangle.rc.in ${packaging_build}/aire-rectangle.rc @ONLY)
+  target_sources(aire-rectangle PRIVATE ${packaging_build}/aire-rectangle.rc)
+  # No link time in the PE header; the strip that CPack runs writes the release's date there.
+  target_link_options(aire-rectangle PRIVATE LINKER:--no-insert-timestamp)
   configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${packaging_build}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
   configure_file(${packaging_source}/LISEZMOI.txt.in ${packaging_build}/LISEZMOI.txt @ONLY
                  NEWLINE_STYLE CRLF)
