@@ -12,19 +12,20 @@
 #include <string_view>
 
 #include "calculation.hpp"
+#include "expected_texts.hpp"
 
 namespace {
 
 constexpr std::array<std::string_view, 3> prompts = {
-    "Entrez la base du rectangle : ",
-    "Entrez la hauteur du rectangle : ",
-    "Voulez-vous refaire un calcul?(O/N)",
+    expected::base_prompt,
+    expected::height_prompt,
+    expected::repeat_question,
 };
 constexpr std::array<std::string_view, 2> messages = {
-    "Veuiller inscrire une valeur num\xE9rique.",
-    "vous devez entrer une valeur positif et non nulle ",
+    expected::not_a_number,
+    expected::not_positive,
 };
-constexpr std::string_view result_label = "L'aire du rectangle est de: ";
+constexpr std::string_view result_label = expected::result_label;
 
 [[noreturn]] void fail(std::string_view why, std::string_view line)
 {

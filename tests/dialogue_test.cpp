@@ -6,23 +6,20 @@
 #include <tuple>
 #include <vector>
 
+#include "expected_texts.hpp"
+#include "program_under_test.hpp"
 #include "run_program.hpp"
 
 namespace {
 
+using expected::result;
 using namespace std::string_literals;
 
-// The program's texts, written out here independently of its sources.
-const std::string base = "Entrez la base du rectangle : ";
-const std::string height = "Entrez la hauteur du rectangle : ";
-const std::string question = "Voulez-vous refaire un calcul?(O/N)";
-const std::string not_a_number = "Veuiller inscrire une valeur num\xE9rique.\n";
-const std::string not_positive = "vous devez entrer une valeur positif et non nulle \n";
-
-std::string result(const std::string& area)
-{
-    return "L'aire du rectangle est de: " + area + "\n\n";
-}
+const std::string base(expected::base_prompt);
+const std::string height(expected::height_prompt);
+const std::string question(expected::repeat_question);
+const std::string not_a_number = expected::line(expected::not_a_number);
+const std::string not_positive = expected::line(expected::not_positive);
 
 // One calculation whose sides are accepted at once.
 std::string calculation(const std::string& area)
@@ -98,7 +95,7 @@ class dialogue_test : public testing::TestWithParam<std::tuple<dialogue, input_f
 std::string case_name(const testing::TestParamInfo<dialogue_test::ParamType>& info)
 {
     const auto& [which, stdin_kind] = info.param;
-    return which.name + (stdin_kind == input_from::pipe ? "_from_a_pipe" : "_from_a_file");
+    return which.name + "_from_a_" + std::string(name_of(stdin_kind));
 }
 
 TEST_P(dialogue_test, writes_exactly_the_expected_bytes)
@@ -160,8 +157,7 @@ TEST(unwritable_output, stops_with_status_2_and_says_so)
         run.stdout_path = to.path;
         const program_result got = run_program(run);
         EXPECT_FALSE(got.stopped);
-        EXPECT_EQ(got.err,
-                  with_program_line_ends("aire-rectangle : erreur sur la sortie standard\n"));
+        EXPECT_EQ(got.err, with_program_line_ends(expected::line(expected::output_error)));
         EXPECT_EQ(got.status, 2);
     }
 }
@@ -172,7 +168,7 @@ TEST(long_line, is_thrown_away_without_being_stored)
 {
     constexpr std::size_t line_length = 64U << 20U;
     for (const input_from stdin_kind : {input_from::pipe, input_from::file}) {
-        SCOPED_TRACE(stdin_kind == input_from::pipe ? "pipe" : "file");
+        SCOPED_TRACE(name_of(stdin_kind));
         program_run run;
         run.command = program_under_test();
         run.stdin_kind = stdin_kind;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <ostream>
 #include <stdexcept>
 #include <string_view>
 
@@ -272,6 +273,26 @@ program_result run_program(const program_run& run)
     result.status = exit_status_of(wait_status);
     result.peak_memory_kib = usage.ru_maxrss;
     return result;
+}
+
+std::string_view name_of(input_from kind)
+{
+    switch (kind) {
+    case input_from::pipe:
+        return "pipe";
+    case input_from::file:
+        return "file";
+    case input_from::path:
+        return "path";
+    case input_from::closed:
+        return "closed";
+    }
+    return "unknown";
+}
+
+void PrintTo(input_from kind, std::ostream* os)
+{
+    *os << name_of(kind);
 }
 
 std::vector<char*> argument_vector(const std::vector<std::string>& command)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,20 +43,15 @@ struct program_result {
     std::string err;
 };
 
+// The kind's name, as test names and traces show it: "pipe", "file", "path" or "closed".
+[[nodiscard]] std::string_view name_of(input_from kind);
+
+// Lets the test framework show the kind by its name rather than by its bytes.
+void PrintTo(input_from kind, std::ostream* os);
+
 // Runs the program to its end. A program that hangs or writes without end is killed, so that
 // a fault shows as a failed test rather than a test run that never finishes.
 [[nodiscard]] program_result run_program(const program_run& run);
-
-// The command that starts the program under test: the one given after the test's own options,
-// else the program built beside the tests.
-[[nodiscard]] const std::vector<std::string>& program_under_test();
-
-// True when the program under test is a Windows program, which --windows before its command
-// says: it writes CR LF line ends and takes Ctrl-Z then Enter as the end of input.
-[[nodiscard]] bool program_is_for_windows();
-
-// The text with each line end as the program under test writes it: CR LF for a Windows program.
-[[nodiscard]] std::string with_program_line_ends(std::string_view text);
 
 // The status a shell would show for a process that waitpid reported as ended: its exit status,
 // or 128 + the signal that ended it.

@@ -3,75 +3,31 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "run_program.hpp"
+#include "expected_texts.hpp"
+#include "program_under_test.hpp"
+#include "pseudo_terminal.hpp"
+#include "typed_session.hpp"
 
 namespace {
 
-constexpr int rows = 24;
-constexpr int columns = 80;
-// Generous, for a busy machine and for Wine; a correct dialogue answers in milliseconds.
-constexpr std::chrono::seconds time_limit{30};
-
-const std::string base = "Entrez la base du rectangle : ";
-const std::string height = "Entrez la hauteur du rectangle : ";
-const std::string question = "Voulez-vous refaire un calcul?(O/N)";
+constexpr terminal_size size{24, 80};
 
 // What a shell had left on the screen before the program was started.
 const std::string earlier_text = "ancien texte du shell\r\n$ ls\r\nfichier-1  fichier-2\r\n$ ";
 
-// One line of the screen: what the program shows on it, then what the person types there, if
-// anything (Enter, which ends the typing, is not shown).
-struct screen_line {
-    std::string shown;
-    std::string typed;
-    bool answered = false;
-};
-
-screen_line answer(const std::string& prompt, const std::string& typed)
-{
-    return {prompt, typed, true};
-}
-
-screen_line shown(const std::string& text)
-{
-    return {text, "", false};
-}
-
 using vterm_handle = std::unique_ptr<VTerm, decltype(&vterm_free)>;
 
-// The program running in a pseudo-terminal, and the emulator that renders the terminal's screen.
-struct terminal {
-    terminal() = default;
-    terminal(const terminal&) = delete;
-    terminal& operator=(const terminal&) = delete;
-    terminal(terminal&&) = delete;
-    terminal& operator=(terminal&&) = delete;
-    ~terminal()
-    {
-        if (pty >= 0) {
-            close(pty);
-        }
-    }
-
-    vterm_handle vt{nullptr, &vterm_free};
-    int pty = -1;
-    pid_t pid = -1;
-    bool gone = false; // the program has closed the terminal
+// The program on its terminal, and the emulator that renders the terminal's screen.
+struct emulated_terminal {
+    vterm_handle vt{vterm_new(size.rows, size.columns), &vterm_free};
+    program_on_terminal run;
 };
 
 // The emulator's answers to what the program asks of the terminal (the cursor position, say)
@@ -83,46 +39,19 @@ void answer_program(const char* bytes, std::size_t length, void* user)
     static_cast<void>(written);
 }
 
-void start(terminal& term, const std::vector<std::string>& command)
+[[nodiscard]] bool start(emulated_terminal& term)
 {
-    term.vt.reset(vterm_new(rows, columns));
     vterm_set_utf8(term.vt.get(), 1);
-    VTermScreen* screen = vterm_obtain_screen(term.vt.get());
-    vterm_screen_reset(screen, 1);
-    const std::string_view before = earlier_text;
-    vterm_input_write(term.vt.get(), before.data(), before.size());
-
-    winsize size{};
-    size.ws_row = rows;
-    size.ws_col = columns;
-    term.pid = forkpty(&term.pty, nullptr, nullptr, &size);
-    if (term.pid == 0) {
-        // The emulator shows UTF-8, and says so, as a terminal does.
-        setenv("TERM", "xterm", 1);
-        setenv("LC_ALL", "C.UTF-8", 1);
-        std::vector<char*> argv = argument_vector(command);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    vterm_output_set_callback(term.vt.get(), answer_program, &term.pty);
-}
-
-// Renders what the program writes until `until`, or until it closes the terminal.
-void render_until(terminal& term, std::chrono::steady_clock::time_point until)
-{
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        until - std::chrono::steady_clock::now());
-    pollfd watched{term.pty, POLLIN, 0};
-    if (term.gone || left.count() <= 0 || poll(&watched, 1, static_cast<int>(left.count())) <= 0) {
-        return;
-    }
-    std::array<char, 4096> chunk{};
-    const ssize_t n = read(term.pty, chunk.data(), chunk.size());
-    if (n <= 0) {
-        term.gone = true; // Linux says EIO once the last writer has closed
-        return;
-    }
-    vterm_input_write(term.vt.get(), chunk.data(), static_cast<std::size_t>(n));
+    vterm_screen_reset(vterm_obtain_screen(term.vt.get()), 1);
+    vterm_input_write(term.vt.get(), earlier_text.data(), earlier_text.size());
+    term.run.on_output = [vt = term.vt.get()](std::string_view shown) {
+        vterm_input_write(vt, shown.data(), shown.size());
+    };
+    // The emulator shows UTF-8, and says so, as a terminal does.
+    const bool started = start_on_terminal(term.run, program_under_test(), size,
+                                           {{"TERM", "xterm"}, {"LC_ALL", "C.UTF-8"}});
+    vterm_output_set_callback(term.vt.get(), answer_program, &term.run.pty);
+    return started;
 }
 
 void append_utf8(std::string& text, std::uint32_t code)
@@ -146,13 +75,13 @@ std::string trimmed(std::string line)
 }
 
 // The rendered screen, a line a row, without the blanks at the end of each row.
-std::vector<std::string> screen_rows(const terminal& term)
+std::vector<std::string> screen_rows(const emulated_terminal& term)
 {
     VTermScreen* screen = vterm_obtain_screen(term.vt.get());
     std::vector<std::string> lines;
-    for (int row = 0; row < rows; ++row) {
+    for (int row = 0; row < size.rows; ++row) {
         std::string line;
-        for (int column = 0; column < columns; ++column) {
+        for (int column = 0; column < size.columns; ++column) {
             VTermScreenCell cell{};
             vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
             append_utf8(line, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
@@ -162,7 +91,7 @@ std::vector<std::string> screen_rows(const terminal& term)
     return lines;
 }
 
-VTermPos cursor(const terminal& term)
+VTermPos cursor(const emulated_terminal& term)
 {
     VTermPos position{};
     vterm_state_get_cursorpos(vterm_obtain_state(term.vt.get()), &position);
@@ -170,41 +99,26 @@ VTermPos cursor(const terminal& term)
 }
 
 // The screen that the lines make, padded with empty rows.
-std::vector<std::string> expected_rows(const std::vector<screen_line>& lines)
+std::vector<std::string> expected_rows(const std::vector<session_line>& lines)
 {
-    std::vector<std::string> expected(rows);
+    std::vector<std::string> rows(size.rows);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        expected[i] = trimmed(lines[i].shown + lines[i].typed);
+        rows[i] = trimmed(expected::on_a_terminal(lines[i].shown + lines[i].typed));
     }
-    return expected;
+    return rows;
 }
 
 // True once the program reads the keys as typed. Wine's console takes the terminal over (its own
 // echo, no line editing by the terminal) only when the program first reads, a moment after the
 // prompt shows; keys typed before that would be echoed and cooked by the terminal itself.
-bool ready_for_typing(const terminal& term)
+bool ready_for_typing(const emulated_terminal& term)
 {
     termios modes{};
-    return !program_is_for_windows() ||
-           (tcgetattr(term.pty, &modes) == 0 && (modes.c_lflag & static_cast<tcflag_t>(ECHO)) == 0);
+    return !program_is_for_windows() || (tcgetattr(term.run.pty, &modes) == 0 &&
+                                         (modes.c_lflag & static_cast<tcflag_t>(ECHO)) == 0);
 }
 
-// Renders what the program writes until `shown` holds, the program has closed the terminal or
-// the time is up; says whether `shown` holds.
-bool render_until_shown(terminal& term, const std::function<bool()>& shown)
-{
-    const auto until = std::chrono::steady_clock::now() + time_limit;
-    while (!shown()) {
-        if (term.gone || std::chrono::steady_clock::now() >= until) {
-            return false;
-        }
-        render_until(term, std::min(until, std::chrono::steady_clock::now() +
-                                               std::chrono::milliseconds(20)));
-    }
-    return true;
-}
-
-bool cursor_is_at(const terminal& term, VTermPos at)
+bool cursor_is_at(const emulated_terminal& term, VTermPos at)
 {
     const VTermPos now = cursor(term);
     return now.row == at.row && now.col == at.col;
@@ -212,49 +126,33 @@ bool cursor_is_at(const terminal& term, VTermPos at)
 
 // Renders until the screen is `expected` with the cursor at `at` and the program ready for
 // typing, or the time is up.
-bool wait_for_screen(terminal& term, const std::vector<std::string>& expected, VTermPos at)
+bool wait_for_screen(emulated_terminal& term, const std::vector<std::string>& rows, VTermPos at)
 {
-    return render_until_shown(term, [&] {
-        return screen_rows(term) == expected && cursor_is_at(term, at) && ready_for_typing(term);
+    return read_until(term.run, [&] {
+        return screen_rows(term) == rows && cursor_is_at(term, at) && ready_for_typing(term);
     });
-}
-
-// Renders until the program has ended and returns its status, killing it if the time is up.
-int wait_for_end(terminal& term)
-{
-    const auto until = std::chrono::steady_clock::now() + time_limit;
-    int wait_status = 0;
-    while (waitpid(term.pid, &wait_status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() >= until) {
-            kill(term.pid, SIGKILL);
-            waitpid(term.pid, &wait_status, 0);
-            break;
-        }
-        render_until(term, std::min(until, std::chrono::steady_clock::now() +
-                                               std::chrono::milliseconds(20)));
-    }
-    return exit_status_of(wait_status);
 }
 
 // Types each answer once the screen shows all the lines before it and the prompt it answers,
 // with the cursor right after that prompt; Enter is the terminal's carriage return.
-::testing::AssertionResult type_session(terminal& term, const std::vector<screen_line>& lines)
+::testing::AssertionResult type_session(emulated_terminal& term,
+                                        const std::vector<session_line>& lines)
 {
-    std::vector<screen_line> so_far;
-    for (const screen_line& line : lines) {
+    std::vector<session_line> so_far;
+    for (const session_line& line : lines) {
         if (!line.answered) {
             so_far.push_back(line);
             continue;
         }
-        so_far.push_back(shown(line.shown));
+        so_far.push_back({line.shown, "", false});
+        // The prompt's bytes are one a character: its length is the cursor's column.
         const VTermPos at{static_cast<int>(so_far.size()) - 1, static_cast<int>(line.shown.size())};
         if (!wait_for_screen(term, expected_rows(so_far), at)) {
             return ::testing::AssertionFailure()
                    << "waited in vain for \"" << line.shown << "\" on row " << at.row;
         }
         so_far.back() = line;
-        const std::string keys = line.typed + "\r";
-        if (write(term.pty, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) {
+        if (!type_keys(term.run, line.typed + "\r")) {
             return ::testing::AssertionFailure() << "could not type " << line.typed;
         }
     }
@@ -274,33 +172,17 @@ std::string rows_as_text(const std::vector<std::string>& lines)
 // shell's text is gone, the dialogue starts on the top line, and "numérique" shows its é.
 TEST(screen, shows_the_whole_dialogue_as_typed)
 {
-    const std::vector<screen_line> session = {
-        answer(base, "abc"),
-        shown("Veuiller inscrire une valeur num\xC3\xA9rique."),
-        answer(base, "-2"),
-        shown("vous devez entrer une valeur positif et non nulle "),
-        answer(base, "12abc"),
-        answer(height, "5 6"),
-        shown("L'aire du rectangle est de: 60"),
-        shown(""),
-        answer(question, ""),
-        answer(question, "oui"),
-        answer(base, "2"),
-        answer(height, "3"),
-        shown("L'aire du rectangle est de: 6"),
-        shown(""),
-        answer(question, "non"),
-    };
-    terminal term;
-    start(term, program_under_test());
+    const std::vector<session_line> session = person_of_the_readme();
+    emulated_terminal term;
+    ASSERT_TRUE(start(term));
     EXPECT_TRUE(type_session(term, session));
-    const int status = wait_for_end(term);
+    const int status = wait_for_exit(term.run);
     // What the program wrote last may still be on its way to the screen.
-    const std::vector<std::string> expected = expected_rows(session);
-    render_until_shown(term, [&] {
-        return screen_rows(term) == expected;
-    });
-    EXPECT_EQ(rows_as_text(screen_rows(term)), rows_as_text(expected));
+    const std::vector<std::string> rows = expected_rows(session);
+    static_cast<void>(read_until(term.run, [&] {
+        return screen_rows(term) == rows;
+    }));
+    EXPECT_EQ(rows_as_text(screen_rows(term)), rows_as_text(rows));
     EXPECT_EQ(status, 1);
 }
 
@@ -314,20 +196,21 @@ TEST(screen, end_of_input_from_the_keyboard_ends_on_a_new_line)
         GTEST_SKIP() << "Wine's console does not pass Ctrl-Z on to the program";
     }
     const std::string end_of_input = "\x04"; // Ctrl-D
-    terminal term;
-    start(term, program_under_test());
-    EXPECT_TRUE(wait_for_screen(term, expected_rows({shown(base)}),
-                                VTermPos{0, static_cast<int>(base.size())}));
-    ASSERT_EQ(write(term.pty, end_of_input.data(), end_of_input.size()),
-              static_cast<ssize_t>(end_of_input.size()));
-    const int status = wait_for_end(term);
+    const std::vector<session_line> first_prompt = {
+        {std::string(expected::base_prompt), "", false}};
+    emulated_terminal term;
+    ASSERT_TRUE(start(term));
+    EXPECT_TRUE(wait_for_screen(term, expected_rows(first_prompt),
+                                VTermPos{0, static_cast<int>(expected::base_prompt.size())}));
+    ASSERT_TRUE(type_keys(term.run, end_of_input));
+    const int status = wait_for_exit(term.run);
     EXPECT_EQ(status, 2);
-    EXPECT_TRUE(render_until_shown(term,
-                                   [&] {
-                                       return cursor_is_at(term, VTermPos{1, 0});
-                                   }))
+    EXPECT_TRUE(read_until(term.run,
+                           [&] {
+                               return cursor_is_at(term, VTermPos{1, 0});
+                           }))
         << "the cursor is at row " << cursor(term).row << ", column " << cursor(term).col;
-    EXPECT_EQ(rows_as_text(screen_rows(term)), rows_as_text(expected_rows({shown(base)})));
+    EXPECT_EQ(rows_as_text(screen_rows(term)), rows_as_text(expected_rows(first_prompt)));
 }
 
 } // namespace

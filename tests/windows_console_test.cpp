@@ -10,6 +10,8 @@
 #include <string_view>
 #include <thread>
 
+#include "expected_texts.hpp"
+
 namespace {
 
 constexpr UINT code_page_before = 850; // the usual one of a Western European console
@@ -109,17 +111,15 @@ TEST(windows_console, is_cleared_and_shows_the_texts_in_code_page_1252_for_the_r
     CloseHandle(input_read);
 
     EXPECT_TRUE(type(input_write, "abc\n2\n3\n"));
-    const std::wstring_view question = L"Voulez-vous refaire un calcul?(O/N)";
+    using namespace expected;
+    const std::wstring question = as_wide(repeat_question);
     EXPECT_TRUE(wait_for(console, question));
     EXPECT_EQ(GetConsoleOutputCP(), code_page_of_the_texts);
     // Read through the console's own conversion: the é is only an é in code page 1252.
     EXPECT_EQ(console_cells(console),
-              cells_showing(console, std::wstring(L"Entrez la base du rectangle : Veuiller "
-                                                  L"inscrire une valeur num\u00E9rique.\n"
-                                                  L"Entrez la base du rectangle : Entrez la "
-                                                  L"hauteur du rectangle : L'aire du rectangle "
-                                                  L"est de: 6\n\n") +
-                                         std::wstring(question)));
+              cells_showing(console, as_wide(std::string(base_prompt) + line(not_a_number) +
+                                             std::string(base_prompt) + std::string(height_prompt) +
+                                             result("6") + std::string(repeat_question))));
 
     EXPECT_TRUE(type(input_write, "n\n"));
     CloseHandle(input_write);
