@@ -6,7 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -44,7 +46,8 @@ bool is_written_float(std::string_view text)
     const std::string copy(text);
     char* end = nullptr;
     const float value = std::strtof(copy.c_str(), &end);
-    if (copy.empty() || end != copy.c_str() + copy.size()) {
+    if (copy.empty() ||
+        static_cast<std::size_t>(std::distance<const char*>(copy.c_str(), end)) != copy.size()) {
         return false;
     }
     std::ostringstream rewritten;
@@ -84,7 +87,9 @@ void check_line(std::string_view line)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    std::string input(size, '\0');
+    std::memcpy(input.data(), data, size);
+    std::istringstream in(input);
     std::ostringstream out;
     console con{in, out};
     // Returning at all is the first check: a dialogue that loops makes the fuzzer time out.

@@ -17,7 +17,11 @@ class breaking_output : public std::streambuf {
   public:
     breaking_output(std::size_t room, std::istream& input) : room_(room), input_(input) {}
 
-    std::streamoff input_read_at_break = -1;
+    // Where the input stood when the first byte was refused; -1 while none has been.
+    [[nodiscard]] std::streamoff input_read_at_break() const
+    {
+        return input_read_at_break_;
+    }
 
   protected:
     int_type overflow(int_type byte) override
@@ -26,8 +30,8 @@ class breaking_output : public std::streambuf {
             return traits_type::not_eof(byte);
         }
         if (written_ == room_) {
-            if (input_read_at_break < 0) {
-                input_read_at_break = position(input_);
+            if (input_read_at_break_ < 0) {
+                input_read_at_break_ = position(input_);
             }
             return traits_type::eof();
         }
@@ -44,6 +48,7 @@ class breaking_output : public std::streambuf {
     std::size_t room_;
     std::size_t written_ = 0;
     std::istream& input_;
+    std::streamoff input_read_at_break_ = -1;
 };
 
 TEST(lost_output, stops_reading_at_the_first_byte_that_cannot_be_written)
@@ -67,7 +72,7 @@ TEST(lost_output, stops_reading_at_the_first_byte_that_cannot_be_written)
         EXPECT_EQ(run_calculations(con), dialogue_end::output_lost);
         in.clear();
         EXPECT_EQ(in.rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in),
-                  sink.input_read_at_break);
+                  sink.input_read_at_break());
     }
 }
 

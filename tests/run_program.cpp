@@ -187,7 +187,9 @@ child start(const program_run& run)
     }
     for (const int fd : {started.in, started.out, started.err}) {
         if (fd >= 0) {
-            check(fcntl(fd, F_SETFL, O_NONBLOCK) == 0, "fcntl");
+            // fcntl is POSIX's one way to make a descriptor non-blocking.
+            check(fcntl(fd, F_SETFL, O_NONBLOCK) == 0, // NOLINT(cppcoreguidelines-pro-type-vararg)
+                  "fcntl");
         }
     }
     if (started.in >= 0 && input_size(run) == 0) {
@@ -271,7 +273,8 @@ program_result run_program(const program_run& run)
     close_fd(program.out);
     close_fd(program.err);
     result.status = exit_status_of(wait_status);
-    result.peak_memory_kib = usage.ru_maxrss;
+    // glibc wraps each field of rusage in a union with a word of the system call's own size.
+    result.peak_memory_kib = usage.ru_maxrss; // NOLINT(cppcoreguidelines-pro-type-union-access)
     return result;
 }
 
@@ -298,8 +301,9 @@ void PrintTo(input_from kind, std::ostream* os)
 std::vector<char*> argument_vector(const std::vector<std::string>& command)
 {
     std::vector<char*> argv(command.size() + 1, nullptr);
+    // exec and posix_spawn take char* for C's sake, and do not write through it.
     std::transform(command.begin(), command.end(), argv.begin(), [](const std::string& word) {
-        return const_cast<char*>(word.c_str());
+        return const_cast<char*>(word.c_str()); // NOLINT(cppcoreguidelines-pro-type-const-cast)
     });
     return argv;
 }
