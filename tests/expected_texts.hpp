@@ -2,6 +2,7 @@
 // program's own sources, in the Windows-1252 bytes the program writes to a pipe or a file.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,21 @@ inline std::string result(std::string_view area)
     return line(std::string(result_label) + std::string(area)) + '\n';
 }
 
+// Adds the character's UTF-8 form, for code points below U+10000.
+inline void append_utf8(std::string& text, std::uint32_t code)
+{
+    if (code < 0x80U) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800U) {
+        text += static_cast<char>(0xC0U | (code >> 6U));
+        text += static_cast<char>(0x80U | (code & 0x3FU));
+    } else {
+        text += static_cast<char>(0xE0U | (code >> 12U));
+        text += static_cast<char>(0x80U | ((code >> 6U) & 0x3FU));
+        text += static_cast<char>(0x80U | (code & 0x3FU));
+    }
+}
+
 // The text as a POSIX terminal receives it: the program writes its texts in UTF-8 there (their
 // only letter beyond ASCII is Latin-1, whose code is its code point), and the terminal turns
 // each line end into CR LF.
@@ -38,14 +54,10 @@ inline std::string on_a_terminal(std::string_view text)
 {
     std::string shown;
     for (const char byte : text) {
-        const auto code = static_cast<unsigned char>(byte);
         if (byte == '\n') {
             shown += "\r\n";
-        } else if (code < 0x80U) {
-            shown += byte;
         } else {
-            shown += static_cast<char>(0xC0U | (code >> 6U));
-            shown += static_cast<char>(0x80U | (code & 0x3FU));
+            append_utf8(shown, static_cast<unsigned char>(byte));
         }
     }
     return shown;

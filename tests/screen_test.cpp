@@ -54,20 +54,6 @@ void answer_program(const char* bytes, std::size_t length, void* user)
     return started;
 }
 
-void append_utf8(std::string& text, std::uint32_t code)
-{
-    if (code < 0x80U) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800U) {
-        text += static_cast<char>(0xC0U | (code >> 6U));
-        text += static_cast<char>(0x80U | (code & 0x3FU));
-    } else {
-        text += static_cast<char>(0xE0U | (code >> 12U));
-        text += static_cast<char>(0x80U | ((code >> 6U) & 0x3FU));
-        text += static_cast<char>(0x80U | (code & 0x3FU));
-    }
-}
-
 std::string trimmed(std::string line)
 {
     line.erase(line.find_last_not_of(' ') + 1);
@@ -84,7 +70,7 @@ std::vector<std::string> screen_rows(const emulated_terminal& term)
         for (int column = 0; column < size.columns; ++column) {
             VTermScreenCell cell{};
             vterm_screen_get_cell(screen, VTermPos{row, column}, &cell);
-            append_utf8(line, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
+            expected::append_utf8(line, cell.chars[0] == 0 ? ' ' : cell.chars[0]);
         }
         lines.push_back(trimmed(line));
     }
