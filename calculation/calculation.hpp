@@ -8,11 +8,12 @@
 
 // How a dialogue came to its end.
 enum class dialogue_end {
-    answered_no, // the user answered N to the repeat question
-    input_ended, // the input ran out or could not be read before an answer was complete
-    output_lost, // the output could no longer be written
+    answered_no,  // the user answered N to the repeat question
+    input_ended,  // the input ran out before an answer was complete
+    input_failed, // the input could not be read before an answer was complete
+    output_lost,  // the output could no longer be written
 };
 
-// Runs calculations on the console until one of the ends above. When the input ends, it writes
-// one line end, so that whatever comes next starts on a line of its own.
+// Runs calculations on the console until one of the ends above. When the input ends or fails, it
+// writes one line end, so that whatever comes next starts on a line of its own.
 [[nodiscard]] dialogue_end run_calculations(console& con);

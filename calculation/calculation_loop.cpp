@@ -1,4 +1,5 @@
 // One calculation after another: the two sides, the area, and whether to go on.
+#include <istream>
 #include <ostream>
 
 #include "calculation.hpp"
@@ -10,15 +11,18 @@ constexpr std::string_view height_prompt = "Entrez la hauteur du rectangle : ";
 constexpr std::string_view result_label = "L'aire du rectangle est de: ";
 constexpr std::string_view repeat_question = "Voulez-vous refaire un calcul?";
 
-// A question went unanswered: either the output failed, or the input ended and a line end
-// keeps the shell's next prompt off the program's last one.
+// A question went unanswered: either the output failed, or the input ended or failed and a
+// line end keeps the shell's next prompt off the program's last one.
 dialogue_end unanswered(console& con)
 {
     if (con.out) {
         con.out << '\n';
         con.out.flush();
     }
-    return con.out ? dialogue_end::input_ended : dialogue_end::output_lost;
+    if (!con.out) {
+        return dialogue_end::output_lost;
+    }
+    return con.in.bad() ? dialogue_end::input_failed : dialogue_end::input_ended;
 }
 
 } // namespace

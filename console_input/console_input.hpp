@@ -26,12 +26,27 @@ struct console {
 // output is one (never through a shell) and says how texts must be encoded for it.
 [[nodiscard]] text_encoding prepare_screen(std::ostream& out);
 
+// How the program's texts must be encoded for standard error, which may be a terminal when
+// standard output is not, or the other way round.
+[[nodiscard]] text_encoding error_output_encoding();
+
+// Writes one of the program's own texts, with no line end, in the given encoding.
+void write_encoded(std::ostream& out, text_encoding encoding, std::string_view text);
+
 // Writes one of the program's own texts, with no line end, in the console's encoding.
 void write_text(console& con, std::string_view text);
 
 // Clears the error flags of the input and throws away the rest of the line an answer was taken
-// from. Never waits for new typing. Returns false once the input has ended.
+// from. Never waits for new typing. Returns false once the input has ended or could not be read:
+// that is final, and the input keeps its flags (eof, or bad for a read error) to say which.
 [[nodiscard]] bool purge_input(console& con);
+
+// Extracts a float as `in >> value` does in the classic locale: the same characters taken, the
+// same value, the same flags. Unlike the stream's own extraction, which gathers the whole text of
+// the number before converting it, it keeps only a few hundred digits however long the number
+// is. A read error ends the number as the end of the input would, and sets badbit. Empty when
+// the text is not a number.
+[[nodiscard]] std::optional<float> extract_number(std::istream& in);
 
 // Asks with the prompt until the answer begins with a number. Empty when the input ends
 // or the output can no longer be written.

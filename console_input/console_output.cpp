@@ -3,10 +3,10 @@
 
 #include <ostream>
 
-void write_text(console& con, std::string_view text)
+void write_encoded(std::ostream& out, text_encoding encoding, std::string_view text)
 {
-    if (con.encoding == text_encoding::windows_1252) {
-        con.out << text;
+    if (encoding == text_encoding::windows_1252) {
+        out << text;
         return;
     }
     // The texts use only the Latin-1 letters of Windows-1252, whose code equals their Unicode
@@ -14,12 +14,17 @@ void write_text(console& con, std::string_view text)
     for (const char byte : text) {
         const auto code = static_cast<unsigned char>(byte);
         if (code < 0x80U) {
-            con.out.put(byte);
+            out.put(byte);
         } else {
-            con.out.put(static_cast<char>(0xC0U | (code >> 6U)));
-            con.out.put(static_cast<char>(0x80U | (code & 0x3FU)));
+            out.put(static_cast<char>(0xC0U | (code >> 6U)));
+            out.put(static_cast<char>(0x80U | (code & 0x3FU)));
         }
     }
+}
+
+void write_text(console& con, std::string_view text)
+{
+    write_encoded(con.out, con.encoding, text);
 }
 
 bool show_prompt(console& con, std::string_view prompt)

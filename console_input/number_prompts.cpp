@@ -16,15 +16,18 @@ constexpr std::string_view not_positive_message =
 
 bool purge_input(console& con)
 {
+    // A terminal says that the input has ended once, for the Ctrl-D that ends it: whatever is
+    // read after that would be the next typing, taken for the rest of an answer.
+    if (con.in.eof() || con.in.bad()) {
+        return false;
+    }
     con.in.clear();
     if (con.line_open) {
         // Only the rest of the current line: the lines after it are answers still to come.
         con.in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
         con.line_open = false;
     }
-    const bool input_remains = !con.in.eof() && !con.in.bad();
-    con.in.clear();
-    return input_remains;
+    return !con.in.eof() && !con.in.bad();
 }
 
 std::optional<float> read_number(console& con, std::string_view prompt)
@@ -33,11 +36,10 @@ std::optional<float> read_number(console& con, std::string_view prompt)
         if (!purge_input(con) || !show_prompt(con, prompt)) {
             return std::nullopt;
         }
-        float value = 0.0F;
-        con.in >> value;
+        const std::optional<float> value = extract_number(con.in);
         // The extraction stops before the line end, after a number or at a text that is not one.
         con.line_open = true;
-        if (!con.in.fail()) {
+        if (value) {
             return value;
         }
         // A failure at the end of the input is no answer at all, not a wrong one.

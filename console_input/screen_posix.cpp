@@ -14,3 +14,8 @@ text_encoding prepare_screen(std::ostream& out)
     out << "\x1b[H\x1b[2J\x1b[3J";
     return text_encoding::utf8;
 }
+
+text_encoding error_output_encoding()
+{
+    return isatty(STDERR_FILENO) == 0 ? text_encoding::windows_1252 : text_encoding::utf8;
+}

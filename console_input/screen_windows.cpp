@@ -51,3 +51,9 @@ text_encoding prepare_screen(std::ostream& out)
     }
     return text_encoding::windows_1252;
 }
+
+text_encoding error_output_encoding()
+{
+    // A console shows the texts in code page 1252, which prepare_screen sets for the run.
+    return text_encoding::windows_1252;
+}

@@ -2,6 +2,8 @@
 // status out, with standard input from a pipe and from a regular file.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <tuple>
 #include <vector>
@@ -84,6 +86,15 @@ const std::vector<dialogue> dialogues = {
     {"input_ends_inside_a_number", "2\n-", base + height + "\n", 2},
 };
 
+// The program under test, given the answers through a pipe.
+program_run answering(const std::string& input)
+{
+    program_run run;
+    run.command = program_under_test();
+    run.input = input;
+    return run;
+}
+
 // Names the case in test reports instead of dumping its bytes.
 void PrintTo(const dialogue& which, std::ostream* os)
 {
@@ -112,22 +123,25 @@ TEST_P(dialogue_test, writes_exactly_the_expected_bytes)
     EXPECT_EQ(got.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(all, dialogue_test,
+INSTANTIATE_TEST_SUITE_P(dialogues, dialogue_test,
                          testing::Combine(testing::ValuesIn(dialogues),
                                           testing::Values(input_from::pipe, input_from::file)),
                          case_name);
 
-// Standard input that holds nothing to read ends the dialogue as an empty one does.
-TEST(unreadable_input, ends_with_status_2)
+// Standard input that holds nothing, or that cannot be read, ends the dialogue as an empty one
+// does; only a read error is said, on standard error, so that it cannot pass for a short file.
+TEST(unreadable_input, ends_with_status_2_and_says_why)
 {
     struct source {
         input_from kind;
         std::string path;
+        std::string error;
     };
+    const std::string said = expected::line(expected::input_error);
     for (const source& from :
-         {source{input_from::closed, ""}, source{input_from::path, "/dev/null"},
-          source{input_from::path, "/"}}) {
-        SCOPED_TRACE(from.path.empty() ? "closed" : from.path);
+         {source{input_from::path, "/dev/null", ""}, source{input_from::closed, "", said},
+          source{input_from::path, "/", said}, source{input_from::broken, "", said}}) {
+        SCOPED_TRACE(from.path.empty() ? std::string(name_of(from.kind)) : from.path);
         program_run run;
         run.command = program_under_test();
         run.stdin_kind = from.kind;
@@ -136,7 +150,7 @@ TEST(unreadable_input, ends_with_status_2)
         EXPECT_FALSE(got.stopped);
         EXPECT_EQ(got.out, with_program_line_ends(base + "\n"));
         EXPECT_EQ(got.status, 2);
-        EXPECT_EQ(got.err, "");
+        EXPECT_EQ(got.err, with_program_line_ends(from.error));
     }
 }
 
@@ -174,7 +188,7 @@ TEST(long_line, is_thrown_away_without_being_stored)
         run.stdin_kind = stdin_kind;
         run.input = "2\n3\nn\n";
         const program_result short_run = run_program(run);
-        run.long_line_before = line_length;
+        run.long_line_before.count = line_length;
         const program_result long_run = run_program(run);
         EXPECT_FALSE(long_run.stopped);
         EXPECT_EQ(long_run.out, with_program_line_ends(base + not_a_number + calculation("6")));
@@ -182,6 +196,87 @@ TEST(long_line, is_thrown_away_without_being_stored)
         EXPECT_LT(long_run.peak_memory_kib - short_run.peak_memory_kib, 8 * 1024)
             << "peak memory grew from " << short_run.peak_memory_kib << " KiB to "
             << long_run.peak_memory_kib << " KiB";
+    }
+}
+
+// A number of any length is read in about the memory of a short dialogue, and gives what the
+// stream's own conversion gives for its whole text: the digits beyond a float's precision still
+// round it, and an exponent as long as the line still counts.
+TEST(long_number, is_read_whole_without_being_stored)
+{
+    constexpr std::size_t digits = 100'000'000;
+    struct number {
+        std::string name;
+        long_line text;
+        std::string output;
+    };
+    // The long number is the base; a refused one is followed by a whole calculation, an accepted
+    // one by a height of 2, an unwanted answer and N.
+    const auto twice = [](const std::string& area) {
+        return height + result(area) + question + question;
+    };
+    const std::vector<number> numbers = {
+        {"ones_beyond_a_float", {"", '1', digits, "\n"}, base + not_a_number + calculation("6")},
+        {"leading_zeros", {"", '0', digits, "5\n"}, base + twice("10")},
+        {"zeros_after_the_point",
+         {"0.", '0', digits, "1\n"},
+         base + not_positive + calculation("6")},
+        {"zeros_in_the_exponent", {"1e", '0', digits, "2\n"}, base + twice("200")},
+        {"fives_after_the_point", {"1.", '5', digits, "\n"}, base + twice("3.11111")},
+    };
+    program_run run = answering("2\n3\nn\n");
+    const program_result short_run = run_program(run);
+    for (const number& each : numbers) {
+        SCOPED_TRACE(each.name);
+        run.long_line_before = each.text;
+        const program_result got = run_program(run);
+        EXPECT_FALSE(got.stopped);
+        EXPECT_EQ(got.out, with_program_line_ends(each.output));
+        EXPECT_EQ(got.status, 1);
+        EXPECT_LT(got.peak_memory_kib - short_run.peak_memory_kib, 2 * 1024)
+            << "peak memory grew from " << short_run.peak_memory_kib << " KiB to "
+            << got.peak_memory_kib << " KiB";
+    }
+}
+
+// Every prompt leaves in one write, with whatever was written since the last one, right before
+// the program waits for the answer; nothing is written between two waits.
+TEST(output, leaves_in_one_write_before_each_wait)
+{
+    program_run run = answering("abc\n-2\n3\n4\nx\no\n1\n1\nN\n");
+    run.stdout_kind = output_to::messages;
+    const program_result got = run_program(run);
+    const std::vector<std::string> writes = {base,
+                                             not_a_number + base,
+                                             not_positive + base,
+                                             height,
+                                             result("12") + question,
+                                             question,
+                                             base,
+                                             height,
+                                             result("1") + question};
+    std::vector<std::string> expected_writes;
+    for (const std::string& each : writes) {
+        expected_writes.push_back(with_program_line_ends(each));
+    }
+    EXPECT_EQ(got.writes, expected_writes);
+    EXPECT_EQ(got.status, 1);
+}
+
+// A program started with SIGPIPE at its default ends by it when the reader of its output goes
+// away, silently, as filters do. Windows has no such signal: there it is a write error.
+TEST(output, ends_by_sigpipe_when_its_reader_is_gone)
+{
+    program_run run = answering("2\n3\nn\n");
+    run.stdout_kind = output_to::reader_gone;
+    const program_result got = run_program(run);
+    EXPECT_FALSE(got.stopped);
+    if (program_is_for_windows()) {
+        EXPECT_EQ(got.status, 2);
+        EXPECT_EQ(got.err, with_program_line_ends(expected::line(expected::output_error)));
+    } else {
+        EXPECT_EQ(got.status, 128 + SIGPIPE);
+        EXPECT_EQ(got.err, "");
     }
 }
 

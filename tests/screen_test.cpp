@@ -154,11 +154,11 @@ std::string rows_as_text(const std::vector<std::string>& lines)
     return text;
 }
 
-// The person of the README: wrong answers, leftovers on a line, Enter alone, oui and non. The
+// Every kind of answer: wrong ones, leftovers on a line, Enter alone, oui and non. The
 // shell's text is gone, the dialogue starts on the top line, and "numérique" shows its é.
 TEST(screen, shows_the_whole_dialogue_as_typed)
 {
-    const std::vector<session_line> session = person_of_the_readme();
+    const std::vector<session_line> session = every_kind_of_answer();
     emulated_terminal term;
     ASSERT_TRUE(start(term));
     EXPECT_TRUE(type_session(term, session));

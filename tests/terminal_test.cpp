@@ -90,10 +90,10 @@ std::vector<exchange> exchanges_of(const std::vector<session_line>& lines)
     return exchanges;
 }
 
-// The person of the README: wrong answers, leftovers on a line, Enter alone, oui and non.
+// Every kind of answer: wrong ones, leftovers on a line, Enter alone, oui and non.
 TEST(terminal, a_whole_dialogue_as_typed)
 {
-    const std::vector<session_line> lines = person_of_the_readme();
+    const std::vector<session_line> lines = every_kind_of_answer();
     const session got = converse(exchanges_of(lines));
     EXPECT_TRUE(got.complete) << "the program stopped answering; the screen shows:\n" << got.screen;
     EXPECT_EQ(got.screen, as_a_terminal_shows_it(lines));
@@ -121,6 +121,50 @@ TEST(terminal, ctrl_d_ends_with_status_2)
         EXPECT_EQ(got.screen, screen + "\r\n");
         EXPECT_EQ(got.status, 2);
     }
+}
+
+// Characters typed and then the end of input (Ctrl-D twice: the first sends the characters, the
+// second ends the input) end the dialogue at once, as a pipe that holds the same characters with
+// no line end after them does: the end of input is final, the terminal is not read again.
+TEST(terminal, ctrl_d_after_typed_characters_ends_with_status_2)
+{
+    const std::string typed_4 = "4\r\n";
+    const std::string typed_2 = "2\r\n";
+    const std::string after_2_and_4 = clear_screen + base + typed_4 + height + typed_2 +
+                                      on_a_terminal(expected::result("8")) + question;
+    struct at_prompt {
+        std::string name;
+        std::vector<exchange> steps;
+        std::string screen; // without the line end that the end of input brings
+    };
+    const std::vector<at_prompt> prompts = {
+        {"base", {{clear_screen + base, "7\x04\x04"}}, clear_screen + base + "7"},
+        // The height is complete at the end of input: the result follows it on its line.
+        {"height",
+         {{clear_screen + base, "4\r"}, {height, "3\x04\x04"}},
+         clear_screen + base + typed_4 + height + "3" + on_a_terminal(expected::result("12"))},
+        {"question",
+         {{clear_screen + base, "4\r"}, {height, "2\r"}, {question, "o\x04\x04"}},
+         after_2_and_4 + "o"},
+    };
+    for (const at_prompt& at : prompts) {
+        SCOPED_TRACE(at.name);
+        const session got = converse(at.steps);
+        EXPECT_TRUE(got.complete) << "the screen shows:\n" << got.screen;
+        EXPECT_EQ(got.screen, at.screen + "\r\n");
+        EXPECT_EQ(got.status, 2);
+    }
+}
+
+// A single Ctrl-D after characters only sends them: the line stays open, and Enter ends it.
+TEST(terminal, one_ctrl_d_after_typed_characters_leaves_the_line_open)
+{
+    const session got = converse(
+        {{clear_screen + base, "2\x04"}, {"2", "5\r"}, {height, "4\r"}, {question, "n\r"}});
+    EXPECT_TRUE(got.complete) << "the screen shows:\n" << got.screen;
+    EXPECT_EQ(got.screen, clear_screen + base + "25\r\n" + height + "4\r\n" +
+                              on_a_terminal(expected::result("100")) + question + "n\r\n");
+    EXPECT_EQ(got.status, 1);
 }
 
 } // namespace

@@ -11,12 +11,14 @@
 #include <thread>
 
 #include "expected_texts.hpp"
+#include "time_limit.hpp"
 
 namespace {
 
 constexpr UINT code_page_before = 850; // the usual one of a Western European console
 constexpr UINT code_page_of_the_texts = 1252;
-constexpr DWORD time_limit_ms = 30000;
+const auto time_limit_ms =
+    static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(time_limit).count());
 
 // Every cell of the console's screen buffer, row after row.
 std::wstring console_cells(HANDLE console)
@@ -57,7 +59,7 @@ std::wstring cells_showing(HANDLE console, std::wstring_view text)
 // Waits until the console shows `text` somewhere, or the time is up.
 bool wait_for(HANDLE console, std::wstring_view text)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(time_limit_ms);
+    const auto until = std::chrono::steady_clock::now() + time_limit;
     while (console_cells(console).find(text) == std::wstring::npos) {
         if (std::chrono::steady_clock::now() > until) {
             return false;

@@ -1,4 +1,4 @@
-// The session that the terminal tests type: the person of the README, with wrong answers,
+// The session that the terminal tests type: every kind of answer, wrong ones,
 // leftovers on a line, Enter alone, oui and non.
 #pragma once
 
@@ -14,7 +14,7 @@ struct session_line {
 };
 
 // The whole session, line by line, ending with the answer non.
-[[nodiscard]] std::vector<session_line> person_of_the_readme();
+[[nodiscard]] std::vector<session_line> every_kind_of_answer();
 
 // Every byte a POSIX terminal shows of the lines, the echo of the typing and the line ends
 // included, after the screen is cleared.

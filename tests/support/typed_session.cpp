@@ -17,7 +17,7 @@ session_line shown(std::string_view text)
 
 } // namespace
 
-std::vector<session_line> person_of_the_readme()
+std::vector<session_line> every_kind_of_answer()
 {
     using namespace expected;
     const std::string result_60 = std::string(result_label) + "60";

@@ -13,22 +13,33 @@ enum class input_from {
     file,   // the input text, in a regular file
     path,   // an existing path, opened for reading (a directory, /dev/null)
     closed, // no standard input at all
+    broken, // a device that fails every read (EIO): a pseudo-terminal whose terminal is gone
 };
 
 // Where the program's standard output goes.
 enum class output_to {
-    pipe,   // captured
-    path,   // an existing path, opened for writing (/dev/full)
-    closed, // no standard output at all
+    pipe,        // captured
+    messages,    // captured a write at a time: a socket that keeps each write a message of its own
+    path,        // an existing path, opened for writing (/dev/full)
+    closed,      // no standard output at all
+    reader_gone, // a pipe whose reading end is closed before the program starts
+};
+
+// A line far longer than any buffer: its start, the character repeated `count` times, then its
+// end, line end included.
+struct long_line {
+    std::string start;
+    char repeated = 'a';
+    std::size_t count = 0;
+    std::string end = "\n";
 };
 
 struct program_run {
     std::vector<std::string> command;
     std::string input;
-    // When not zero, a line of that many letters comes before the input. It is made as it is
-    // fed, so that the runner, whose memory the program's own measure would include, never
-    // holds it.
-    std::size_t long_line_before = 0;
+    // When its count is not zero, this line comes before the input. It is made as it is fed, so
+    // that the runner, whose memory the program's own measure would include, never holds it.
+    long_line long_line_before;
     input_from stdin_kind = input_from::pipe;
     std::string stdin_path;
     output_to stdout_kind = output_to::pipe;
@@ -40,10 +51,11 @@ struct program_result {
     bool stopped = false;     // killed by the runner: it took too long or wrote without end
     long peak_memory_kib = 0; // the program's largest resident set
     std::string out;
+    std::vector<std::string> writes; // the output write by write, when captured as messages
     std::string err;
 };
 
-// The kind's name, as test names and traces show it: "pipe", "file", "path" or "closed".
+// The kind's name, as test names and traces show it: "pipe", "file", "path", "closed" or "broken".
 [[nodiscard]] std::string_view name_of(input_from kind);
 
 // Lets the test framework show the kind by its name rather than by its bytes.

@@ -15,8 +15,10 @@ inline constexpr std::string_view result_label = "L'aire du rectangle est de: ";
 inline constexpr std::string_view not_a_number = "Veuiller inscrire une valeur num\xE9rique.";
 inline constexpr std::string_view not_positive =
     "vous devez entrer une valeur positif et non nulle ";
-// The one line the program writes on standard error.
+// The lines the program writes on standard error, one at most.
 inline constexpr std::string_view output_error = "aire-rectangle : erreur sur la sortie standard";
+inline constexpr std::string_view input_error = "aire-rectangle : erreur sur l'entr\xE9"
+                                                "e standard";
 // What a POSIX terminal is sent first: cursor home, erase the screen, erase the scrollback.
 inline constexpr std::string_view clear_screen = "\x1b[H\x1b[2J\x1b[3J";
 

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "run_program.hpp"
+#include "time_limit.hpp"
 
 namespace {
 
@@ -70,6 +72,12 @@ bool start_on_terminal(program_on_terminal& run, const std::vector<std::string>&
     window.ws_col = size.columns;
     run.pid = forkpty(&run.pty, nullptr, nullptr, &window);
     if (run.pid == 0) {
+        // The modes of a new terminal, but for the suspend character.
+        termios modes{};
+        if (tcgetattr(STDIN_FILENO, &modes) == 0) {
+            modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+            tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+        }
         for (const auto& [name, value] : environment) {
             setenv(name.c_str(), value.c_str(), 1);
         }
@@ -87,7 +95,7 @@ bool type_keys(program_on_terminal& run, std::string_view keys)
 
 bool read_until(program_on_terminal& run, const std::function<bool()>& done)
 {
-    const auto deadline = clock_type::now() + terminal_time_limit;
+    const auto deadline = clock_type::now() + time_limit;
     while (!done()) {
         if (run.gone || clock_type::now() >= deadline) {
             return false;
@@ -99,7 +107,7 @@ bool read_until(program_on_terminal& run, const std::function<bool()>& done)
 
 int wait_for_exit(program_on_terminal& run)
 {
-    const auto deadline = clock_type::now() + terminal_time_limit;
+    const auto deadline = clock_type::now() + time_limit;
     int wait_status = 0;
     while (waitpid(run.pid, &wait_status, WNOHANG) == 0) {
         if (clock_type::now() >= deadline) {

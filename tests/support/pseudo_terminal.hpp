@@ -5,15 +5,11 @@
 
 #include <sys/types.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-// Generous, for a busy machine, the sanitizers and Wine; a correct dialogue answers at once.
-inline constexpr std::chrono::seconds terminal_time_limit{30};
 
 struct terminal_size {
     unsigned short rows = 24;
@@ -37,7 +33,9 @@ struct program_on_terminal {
 };
 
 // Starts the command on a new terminal of the given size, with the variables given added to the
-// environment it inherits. Returns false when it cannot start.
+// environment it inherits. The terminal has no suspend character, so that Ctrl-Z reaches the
+// program (the Windows end of input) instead of stopping it. Returns false when no terminal or no
+// process could be made; a command that cannot be run shows later, as the exit status 127.
 [[nodiscard]] bool
 start_on_terminal(program_on_terminal& run, const std::vector<std::string>& command,
                   terminal_size size,

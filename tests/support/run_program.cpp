@@ -3,8 +3,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,10 +20,10 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "time_limit.hpp"
+
 namespace {
 
-// Generous, for sanitizer builds and emulators; a correct run takes milliseconds.
-constexpr std::chrono::seconds time_limit{30};
 // Far more than any dialogue writes; a program that loops on a message reaches it fast.
 constexpr std::size_t output_limit = 4U << 20U;
 
@@ -54,23 +56,33 @@ pipe_ends make_pipe()
 
 std::size_t input_size(const program_run& run)
 {
-    return run.long_line_before == 0 ? run.input.size()
-                                     : run.long_line_before + 1 + run.input.size();
+    const long_line& line = run.long_line_before;
+    const std::size_t line_size =
+        line.count == 0 ? 0 : line.start.size() + line.count + line.end.size();
+    return line_size + run.input.size();
 }
 
 // The bytes of the whole input that start at `offset`, as many as come handy.
 std::string_view input_from_offset(const program_run& run, std::size_t offset)
 {
-    static const std::string letters(1U << 16U, 'a');
-    if (offset < run.long_line_before) {
-        return std::string_view(letters).substr(
-            0, std::min(letters.size(), run.long_line_before - offset));
-    }
-    if (run.long_line_before != 0) {
-        if (offset == run.long_line_before) {
-            return "\n";
+    const long_line& line = run.long_line_before;
+    if (line.count != 0) {
+        if (offset < line.start.size()) {
+            return std::string_view(line.start).substr(offset);
         }
-        offset -= run.long_line_before + 1;
+        offset -= line.start.size();
+        if (offset < line.count) {
+            static std::string chunk;
+            if (chunk.empty() || chunk.front() != line.repeated) {
+                chunk.assign(1U << 16U, line.repeated);
+            }
+            return std::string_view(chunk).substr(0, std::min(chunk.size(), line.count - offset));
+        }
+        offset -= line.count;
+        if (offset < line.end.size()) {
+            return std::string_view(line.end).substr(offset);
+        }
+        offset -= line.end.size();
     }
     return std::string_view(run.input).substr(offset);
 }
@@ -124,6 +136,16 @@ int plan_input(const program_run& run, posix_spawn_file_actions_t& actions,
     case input_from::closed:
         posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
         return -1;
+    case input_from::broken: {
+        // Once its terminal side is closed, a pseudo-terminal's other side fails every read.
+        int terminal = -1;
+        int device = -1;
+        check(openpty(&device, &terminal, nullptr, nullptr, nullptr) == 0, "openpty");
+        close_fd(terminal);
+        program_only.push_back(device);
+        posix_spawn_file_actions_adddup2(&actions, device, STDIN_FILENO);
+        return -1;
+    }
     }
     return -1;
 }
@@ -143,9 +165,24 @@ int plan_output(const program_run& run, posix_spawn_file_actions_t& actions,
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, run.stdout_path.c_str(), O_WRONLY,
                                          0);
         return -1;
+    case output_to::messages: {
+        std::array<int, 2> ends{};
+        check(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends.data()) == 0,
+              "socketpair");
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        program_only.push_back(ends[1]);
+        return ends[0];
+    }
     case output_to::closed:
         posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
         return -1;
+    case output_to::reader_gone: {
+        pipe_ends ends = make_pipe();
+        close_fd(ends.read);
+        posix_spawn_file_actions_adddup2(&actions, ends.write, STDOUT_FILENO);
+        program_only.push_back(ends.write);
+        return -1;
+    }
     }
     return -1;
 }
@@ -198,14 +235,18 @@ child start(const program_run& run)
     return started;
 }
 
-// Reads all that the pipe holds now; closes it at its end.
-void drain(int& fd, std::string& sink)
+// Reads all that the pipe or the socket holds now, a message at a time from a socket; closes it
+// at its end.
+void drain(int& fd, std::string& sink, std::vector<std::string>* messages = nullptr)
 {
     std::array<char, 1U << 16U> chunk{};
     for (;;) {
         const ssize_t n = read(fd, chunk.data(), chunk.size());
         if (n > 0) {
             sink.append(chunk.data(), static_cast<std::size_t>(n));
+            if (messages != nullptr) {
+                messages->emplace_back(chunk.data(), static_cast<std::size_t>(n));
+            }
         } else {
             if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
                 close_fd(fd);
@@ -260,7 +301,8 @@ program_result run_program(const program_run& run)
         check(ended >= 0, "wait4");
         exited = ended == program.pid;
         if (program.out >= 0 && (watched[0].revents != 0 || exited)) {
-            drain(program.out, result.out);
+            drain(program.out, result.out,
+                  run.stdout_kind == output_to::messages ? &result.writes : nullptr);
         }
         if (program.err >= 0 && (watched[1].revents != 0 || exited)) {
             drain(program.err, result.err);
@@ -289,6 +331,8 @@ std::string_view name_of(input_from kind)
         return "path";
     case input_from::closed:
         return "closed";
+    case input_from::broken:
+        return "broken";
     }
     return "unknown";
 }

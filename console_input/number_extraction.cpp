@@ -1,0 +1,196 @@
+// Reading a float from a stream as the stream itself does, in memory bounded whatever its length.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <istream>
+#include <locale>
+#include <sstream>
+#include <string>
+
+#include "console_input.hpp"
+
+namespace {
+
+using traits = std::char_traits<char>;
+
+// Which float is nearest to a decimal number depends only on its first significant digits and
+// on whether a nonzero digit follows them: a halfway point between two floats has at most 112
+// significant digits, so a number cut after more than that, with a 1 standing for whatever
+// nonzero digits were cut, lies on the same side of every halfway point as the whole number.
+constexpr std::size_t kept_digits = 256;
+// Counts of digits stop here, which no input reaches in practice (10^15 digits is a petabyte);
+// the sum of two of them cannot overflow.
+constexpr std::int64_t count_limit = 1'000'000'000'000'000;
+// Beyond this power of ten every float is zero or infinite, so the converted text need not say
+// more.
+constexpr std::int64_t exponent_limit = 100'000;
+
+// The number read so far, as 0.digits times ten to the power point + exponent.
+struct number_text {
+    bool negative = false;
+    bool has_digit = false;   // in the mantissa: without one it is no number
+    std::string digits;       // the significant digits kept, from the first nonzero one
+    bool cut_nonzero = false; // a nonzero digit came after the kept ones
+    std::int64_t point = 0;   // where the decimal point stands after the first kept digit
+    bool in_fraction = false; // the decimal point has been read
+    bool in_exponent = false; // an e or E has been read
+    bool has_exponent_digit = false;
+    bool exponent_negative = false;
+    std::int64_t exponent = 0;
+};
+
+void count_up(std::int64_t& count, std::int64_t by)
+{
+    if (count > -count_limit && count < count_limit) {
+        count += by;
+    }
+}
+
+void add_mantissa_digit(number_text& number, int digit)
+{
+    number.has_digit = true;
+    if (number.digits.empty() && digit == 0) {
+        // A leading zero only moves the point, and only after it.
+        if (number.in_fraction) {
+            count_up(number.point, -1);
+        }
+        return;
+    }
+    if (number.digits.size() < kept_digits) {
+        number.digits += static_cast<char>('0' + digit);
+    } else if (digit != 0) {
+        number.cut_nonzero = true;
+    }
+    if (!number.in_fraction) {
+        count_up(number.point, 1);
+    }
+}
+
+void add_exponent_digit(number_text& number, int digit)
+{
+    number.has_exponent_digit = true;
+    if (number.exponent < count_limit) {
+        number.exponent = number.exponent * 10 + digit;
+    }
+}
+
+// The character the stream would give next, or none at the end of the input.
+[[nodiscard]] bool next_character(std::streambuf& source, char& next)
+{
+    const traits::int_type got = source.sgetc();
+    if (traits::eq_int_type(got, traits::eof())) {
+        return false;
+    }
+    next = traits::to_char_type(got);
+    return true;
+}
+
+[[nodiscard]] bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+[[nodiscard]] bool is_sign(char c)
+{
+    return c == '+' || c == '-';
+}
+
+// Takes the characters the stream's extraction takes, in its order of rules: a sign, digits
+// with one decimal point, then, after a digit, one e or E with an optional sign and its digits.
+// Returns true when the input ended.
+[[nodiscard]] bool scan(std::streambuf& source, number_text& number)
+{
+    char c = 0;
+    if (!next_character(source, c)) {
+        return true;
+    }
+    if (is_sign(c)) {
+        number.negative = c == '-';
+        source.sbumpc();
+        if (!next_character(source, c)) {
+            return true;
+        }
+    }
+    for (;;) {
+        if (is_digit(c)) {
+            if (number.in_exponent) {
+                add_exponent_digit(number, c - '0');
+            } else {
+                add_mantissa_digit(number, c - '0');
+            }
+        } else if (c == '.' && !number.in_fraction && !number.in_exponent) {
+            number.in_fraction = true;
+        } else if ((c == 'e' || c == 'E') && !number.in_exponent && number.has_digit) {
+            number.in_exponent = true;
+            source.sbumpc();
+            if (!next_character(source, c)) {
+                return true;
+            }
+            if (!is_sign(c)) {
+                continue; // the character after the e is one of the exponent's, or ends it
+            }
+            number.exponent_negative = c == '-';
+        } else {
+            return false;
+        }
+        source.sbumpc();
+        if (!next_character(source, c)) {
+            return true;
+        }
+    }
+}
+
+// The number's value, converted by the stream itself from a text short enough for any number:
+// overflow and every rounding come out as they do for the whole text.
+[[nodiscard]] bool convert(const number_text& number, float& value)
+{
+    if (!number.has_digit || (number.in_exponent && !number.has_exponent_digit)) {
+        return false;
+    }
+    std::string text = number.negative ? "-" : "";
+    if (number.digits.empty()) {
+        text += '0';
+    } else {
+        const std::int64_t power =
+            number.point + (number.exponent_negative ? -number.exponent : number.exponent);
+        const std::int64_t bounded = std::max(-exponent_limit, std::min(exponent_limit, power));
+        text +=
+            "0." + number.digits + (number.cut_nonzero ? "1" : "") + "e" + std::to_string(bounded);
+    }
+    std::istringstream reader(text);
+    reader.imbue(std::locale::classic());
+    reader >> value;
+    return !reader.fail();
+}
+
+} // namespace
+
+std::optional<float> extract_number(std::istream& in)
+{
+    // Skips white space, and fails at the end of the input, as the stream's extraction does.
+    const std::istream::sentry ready(in);
+    if (!ready) {
+        return std::nullopt;
+    }
+    number_text number;
+    number.digits.reserve(kept_digits);
+    std::ios_base::iostate state = std::ios_base::goodbit;
+    try {
+        if (scan(*in.rdbuf(), number)) {
+            state |= std::ios_base::eofbit;
+        }
+    } catch (...) {
+        // A stream buffer says that it cannot read by throwing, as a file's does on a read error.
+        state |= std::ios_base::badbit;
+    }
+    float value = 0.0F;
+    const bool converted = convert(number, value);
+    if (!converted) {
+        state |= std::ios_base::failbit;
+    }
+    in.setstate(state);
+    if (!converted) {
+        return std::nullopt;
+    }
+    return value;
+}
