@@ -1,6 +1,8 @@
 // Fuzzing the whole dialogue in-process: arbitrary bytes as the input, the output kept in memory.
 // Whatever the bytes, the dialogue must end when they do, and every line it writes must be made
-// of the program's own texts and of areas written as the stream writes a float.
+// of the program's own texts and of areas written as the stream writes a float. The program's
+// reading of a number must also give, on every line of the bytes, what the stream's own float
+// extraction gives: the same value, the same flags, the same characters left.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -83,12 +86,44 @@ void check_line(std::string_view line)
     fail("a line the program does not write", line);
 }
 
+std::string rest_of(std::istream& in)
+{
+    in.clear();
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void check_number_reading(std::string_view text)
+{
+    std::istringstream by_stream{std::string(text)};
+    std::istringstream by_program{std::string(text)};
+    float expected = 0.0F;
+    by_stream >> expected;
+    const std::optional<float> got = extract_number(by_program);
+    if (got.has_value() == by_stream.fail()) {
+        fail(got ? "a number the stream refuses" : "no number where the stream reads one", text);
+    }
+    if (got && std::memcmp(&*got, &expected, sizeof expected) != 0) {
+        fail("another value than the stream's", text);
+    }
+    if (by_program.rdstate() != by_stream.rdstate()) {
+        fail("other flags than the stream's", text);
+    }
+    if (rest_of(by_program) != rest_of(by_stream)) {
+        fail("other characters left than the stream leaves", text);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::string input(size, '\0');
     std::memcpy(input.data(), data, size);
+    for (std::string_view lines = input; !lines.empty();) {
+        check_number_reading(lines);
+        const std::size_t line_end = lines.find('\n');
+        lines.remove_prefix(line_end == std::string_view::npos ? lines.size() : line_end + 1);
+    }
     std::istringstream in(input);
     std::ostringstream out;
     console con{in, out};

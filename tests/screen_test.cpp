@@ -110,7 +110,7 @@ bool cursor_is_at(const emulated_terminal& term, VTermPos at)
     return now.row == at.row && now.col == at.col;
 }
 
-// Renders until the screen is `expected` with the cursor at `at` and the program ready for
+// Renders until the screen is `rows` with the cursor at `at` and the program ready for
 // typing, or the time is up.
 bool wait_for_screen(emulated_terminal& term, const std::vector<std::string>& rows, VTermPos at)
 {
@@ -173,17 +173,18 @@ TEST(screen, shows_the_whole_dialogue_as_typed)
 }
 
 // The end of input typed at the first prompt: the program ends with status 2, and the cursor
-// is at the start of the next line, where the shell's prompt will come.
+// is at the start of a line of its own, where the shell's prompt will come. On Windows the keys
+// are Ctrl-Z then Enter: the console shows ^Z, and its Enter already starts a new line, so the
+// program's line end leaves an empty one, as at a Windows console.
 TEST(screen, end_of_input_from_the_keyboard_ends_on_a_new_line)
 {
-    if (program_is_for_windows()) {
-        // The Windows key for it is Ctrl-Z then Enter, but Wine's console hands the program only
-        // the Enter: the program goes on waiting for the base, as for an empty line.
-        GTEST_SKIP() << "Wine's console does not pass Ctrl-Z on to the program";
-    }
-    const std::string end_of_input = "\x04"; // Ctrl-D
+    const bool windows = program_is_for_windows();
+    const std::string end_of_input = windows ? "\x1a\r" : "\x04";
     const std::vector<session_line> first_prompt = {
         {std::string(expected::base_prompt), "", false}};
+    const std::vector<session_line> at_the_end = {
+        {std::string(expected::base_prompt), windows ? "^Z" : "", false}};
+    const VTermPos end_position{windows ? 2 : 1, 0};
     emulated_terminal term;
     ASSERT_TRUE(start(term));
     EXPECT_TRUE(wait_for_screen(term, expected_rows(first_prompt),
@@ -193,10 +194,10 @@ TEST(screen, end_of_input_from_the_keyboard_ends_on_a_new_line)
     EXPECT_EQ(status, 2);
     EXPECT_TRUE(read_until(term.run,
                            [&] {
-                               return cursor_is_at(term, VTermPos{1, 0});
+                               return cursor_is_at(term, end_position);
                            }))
         << "the cursor is at row " << cursor(term).row << ", column " << cursor(term).col;
-    EXPECT_EQ(rows_as_text(screen_rows(term)), rows_as_text(expected_rows(first_prompt)));
+    EXPECT_EQ(rows_as_text(screen_rows(term)), rows_as_text(expected_rows(at_the_end)));
 }
 
 } // namespace
