@@ -5,6 +5,7 @@
 // extraction gives: the same value, the same flags, the same characters left.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -102,7 +103,8 @@ void check_number_reading(std::string_view text)
     if (got.has_value() == by_stream.fail()) {
         fail(got ? "a number the stream refuses" : "no number where the stream reads one", text);
     }
-    if (got && std::memcmp(&*got, &expected, sizeof expected) != 0) {
+    // The one float that equals another of other bits is zero, whose sign matters here.
+    if (got && (*got != expected || std::signbit(*got) != std::signbit(expected))) {
         fail("another value than the stream's", text);
     }
     if (by_program.rdstate() != by_stream.rdstate()) {

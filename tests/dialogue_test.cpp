@@ -2,6 +2,7 @@
 // status out, with standard input from a pipe and from a regular file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include <string>
@@ -255,10 +256,8 @@ TEST(output, leaves_in_one_write_before_each_wait)
                                              base,
                                              height,
                                              result("1") + question};
-    std::vector<std::string> expected_writes;
-    for (const std::string& each : writes) {
-        expected_writes.push_back(with_program_line_ends(each));
-    }
+    std::vector<std::string> expected_writes(writes.size());
+    std::transform(writes.begin(), writes.end(), expected_writes.begin(), with_program_line_ends);
     EXPECT_EQ(got.writes, expected_writes);
     EXPECT_EQ(got.status, 1);
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <ios>
+#include <iterator>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -29,9 +30,10 @@ class failing_input : public std::streambuf {
         if (given_ == text_.size()) {
             return traits_type::eof();
         }
-        setg(&text_[given_], &text_[given_], &text_[given_] + 1);
+        char* const next = &text_[given_];
+        setg(next, next, std::next(next));
         ++given_;
-        return traits_type::to_int_type(text_[given_ - 1]);
+        return traits_type::to_int_type(*next);
     }
 
   private:
