@@ -16,16 +16,25 @@ set(packaging_build ${PROJECT_BINARY_DIR}/packaging)
 # Read by cpack as it runs. Every time it writes (the archives' members, gzip headers and,
 # through strip, the Windows program's PE time stamp) is then the release's, and the zip's local
 # times are those of UTC, whatever the time zone of whoever builds.
+if(WIN32)
+  # The zip's normalizer (normalize_zip.cmake), looked for now so that a missing one stops the
+  # configure rather than the package.
+  find_program(AIRE_RECTANGLE_STRIP_NONDETERMINISM strip-nondeterminism REQUIRED)
+endif()
 file(CONFIGURE OUTPUT ${packaging_build}/cpack_project_config.cmake CONTENT [[
 set(ENV{SOURCE_DATE_EPOCH} @AIRE_RECTANGLE_RELEASE_EPOCH@)
 set(ENV{TZ} UTC)
+set(AIRE_RECTANGLE_STRIP_NONDETERMINISM "@AIRE_RECTANGLE_STRIP_NONDETERMINISM@")
 ]] @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${packaging_build}/cpack_project_config.cmake)
+# The folders' modes, whatever the umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${packaging_source}/normalize_staging.cmake)
 
 if(WIN32)
   # One folder to unzip: the program, its license and a short French read-me side by side, the
   # texts with the CR LF line ends that every Windows editor shows.
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_POST_BUILD_SCRIPTS ${packaging_source}/normalize_zip.cmake)
 
   # The program's version information (Explorer shows it in its Properties) and its manifest,
   # compiled into it by windres.
@@ -48,7 +57,7 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION math)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_POST_BUILD_SCRIPTS ${packaging_source}/deb_member_modes.cmake)
+  set(CPACK_POST_BUILD_SCRIPTS ${packaging_source}/normalize_deb.cmake)
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "French console program that computes the area of a rectangle")
   file(READ ${packaging_source}/description.txt CPACK_DEBIAN_PACKAGE_DESCRIPTION)
 
@@ -61,7 +70,7 @@ else()
   string(REPLACE "\n" "\n " license_text " ${license_text}")
   configure_file(${packaging_source}/copyright.in ${packaging_build}/copyright @ONLY)
 
-  configure_file(${packaging_source}/changelog.in ${packaging_build}/changelog @ONLY)
+  configure_file(${AIRE_RECTANGLE_CHANGELOG} ${packaging_build}/changelog COPYONLY)
   gzip_for_install(${packaging_build}/changelog)
   install(FILES ${packaging_build}/copyright ${packaging_build}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
