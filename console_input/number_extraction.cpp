@@ -1,11 +1,13 @@
 // Reading a float from a stream as the stream itself does, in memory bounded whatever its length.
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <iterator>
 #include <locale>
-#include <sstream>
-#include <string>
+#include <streambuf>
 
 #include "console_input.hpp"
 
@@ -28,8 +30,9 @@ constexpr std::int64_t exponent_limit = 100'000;
 // The number read so far, as 0.digits times ten to the power point + exponent.
 struct number_text {
     bool negative = false;
-    bool has_digit = false;   // in the mantissa: without one it is no number
-    std::string digits;       // the significant digits kept, from the first nonzero one
+    bool has_digit = false;                 // in the mantissa: without one it is no number
+    std::array<char, kept_digits> digits{}; // the significant digits kept, the first nonzero first
+    std::size_t kept = 0;
     bool cut_nonzero = false; // a nonzero digit came after the kept ones
     std::int64_t point = 0;   // where the decimal point stands after the first kept digit
     bool in_fraction = false; // the decimal point has been read
@@ -49,15 +52,15 @@ void count_up(std::int64_t& count, std::int64_t by)
 void add_mantissa_digit(number_text& number, int digit)
 {
     number.has_digit = true;
-    if (number.digits.empty() && digit == 0) {
+    if (number.kept == 0 && digit == 0) {
         // A leading zero only moves the point, and only after it.
         if (number.in_fraction) {
             count_up(number.point, -1);
         }
         return;
     }
-    if (number.digits.size() < kept_digits) {
-        number.digits += static_cast<char>('0' + digit);
+    if (number.kept < kept_digits) {
+        number.digits.at(number.kept++) = static_cast<char>('0' + digit);
     } else if (digit != 0) {
         number.cut_nonzero = true;
     }
@@ -140,6 +143,32 @@ void add_exponent_digit(number_text& number, int digit)
     }
 }
 
+// The text of a number in a fixed buffer: building it needs no copy of a length known only as it
+// runs, which the compiler could not check against the buffer's size.
+struct short_text : std::streambuf {
+    std::array<char, kept_digits + 32> bytes{};
+    std::size_t length = 0;
+
+    void add(char c)
+    {
+        bytes.at(length++) = c;
+    }
+
+    void add(std::int64_t integer)
+    {
+        const std::to_chars_result written =
+            std::to_chars(&bytes.at(length), std::next(bytes.data(), bytes.size()), integer);
+        length = static_cast<std::size_t>(std::distance(bytes.data(), written.ptr));
+    }
+
+    // Makes the text so far the stream buffer's whole input.
+    void seal()
+    {
+        setg(bytes.data(), bytes.data(),
+             std::next(bytes.data(), static_cast<std::ptrdiff_t>(length)));
+    }
+};
+
 // The number's value, converted by the stream itself from a text short enough for any number:
 // overflow and every rounding come out as they do for the whole text.
 [[nodiscard]] bool convert(const number_text& number, float& value)
@@ -147,17 +176,28 @@ void add_exponent_digit(number_text& number, int digit)
     if (!number.has_digit || (number.in_exponent && !number.has_exponent_digit)) {
         return false;
     }
-    std::string text = number.negative ? "-" : "";
-    if (number.digits.empty()) {
-        text += '0';
+    short_text text;
+    if (number.negative) {
+        text.add('-');
+    }
+    if (number.kept == 0) {
+        text.add('0');
     } else {
+        text.add('0');
+        text.add('.');
+        for (std::size_t i = 0; i < number.kept; ++i) {
+            text.add(number.digits.at(i));
+        }
+        if (number.cut_nonzero) {
+            text.add('1');
+        }
+        text.add('e');
         const std::int64_t power =
             number.point + (number.exponent_negative ? -number.exponent : number.exponent);
-        const std::int64_t bounded = std::max(-exponent_limit, std::min(exponent_limit, power));
-        text +=
-            "0." + number.digits + (number.cut_nonzero ? "1" : "") + "e" + std::to_string(bounded);
+        text.add(std::max(-exponent_limit, std::min(exponent_limit, power)));
     }
-    std::istringstream reader(text);
+    text.seal();
+    std::istream reader(&text);
     reader.imbue(std::locale::classic());
     reader >> value;
     return !reader.fail();
@@ -173,7 +213,6 @@ std::optional<float> extract_number(std::istream& in)
         return std::nullopt;
     }
     number_text number;
-    number.digits.reserve(kept_digits);
     std::ios_base::iostate state = std::ios_base::goodbit;
     try {
         if (scan(*in.rdbuf(), number)) {
