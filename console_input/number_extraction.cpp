@@ -156,8 +156,9 @@ struct short_text : std::streambuf {
 
     void add(std::int64_t integer)
     {
-        const std::to_chars_result written =
-            std::to_chars(&bytes.at(length), std::next(bytes.data(), bytes.size()), integer);
+        const std::to_chars_result written = std::to_chars(
+            &bytes.at(length), std::next(bytes.data(), static_cast<std::ptrdiff_t>(bytes.size())),
+            integer);
         length = static_cast<std::size_t>(std::distance(bytes.data(), written.ptr));
     }
 
