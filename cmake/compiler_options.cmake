@@ -36,8 +36,14 @@ if(WIN32 AND NOT MSVC)
   target_link_options(aire_rectangle_hardening INTERFACE LINKER:--dynamicbase,--high-entropy-va,--nxcompat)
 elseif(NOT MSVC)
   include(CheckCXXCompilerFlag)
-  # Each flag where the compiler has it for this target: control-flow protection is x86 only.
-  foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+  # Each flag where the compiler has it for this target: control-flow protection is x86 only, and
+  # branch protection (pointer authentication and branch targets) is its counterpart on arm64,
+  # which Clang accepts, unused, for other targets too.
+  set(hardening_flags -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
+    list(APPEND hardening_flags -mbranch-protection=standard)
+  endif()
+  foreach(flag IN LISTS hardening_flags)
     string(MAKE_C_IDENTIFIER "AIRE_RECTANGLE_HAS${flag}" has_flag)
     check_cxx_compiler_flag(${flag} ${has_flag})
     if(${has_flag})
@@ -50,9 +56,14 @@ elseif(NOT MSVC)
     target_compile_options(aire_rectangle_hardening
                            INTERFACE "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   endif()
-  # A position-independent program whose relocations are read-only and bound at start.
+  # A position-independent program whose relocations are read-only and bound at start; the
+  # portable one is also static, so that it needs no library nor loader of the system it runs on.
   target_compile_options(aire_rectangle_hardening INTERFACE -fPIE)
-  target_link_options(aire_rectangle_hardening INTERFACE -pie LINKER:-z,relro,-z,now)
+  if(AIRE_RECTANGLE_PORTABLE)
+    target_link_options(aire_rectangle_hardening INTERFACE -static-pie LINKER:-z,relro,-z,now)
+  else()
+    target_link_options(aire_rectangle_hardening INTERFACE -pie LINKER:-z,relro,-z,now)
+  endif()
 endif()
 
 add_library(aire_rectangle_options INTERFACE)

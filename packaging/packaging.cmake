@@ -1,5 +1,6 @@
-# The packages users install: a Debian package on Linux, a zip for Windows. The `debian` and
-# `windows` workflow presets make them with CPack from the install rules of the project.
+# The packages users install: a Debian package on Linux, a portable tarball for any Linux, a zip
+# for Windows. The `debian*`, `linux-*` and `windows` workflow presets make them with CPack from
+# the install rules of the project.
 
 set(CPACK_PACKAGE_VENDOR "the aire-rectangle authors")
 set(CPACK_PACKAGE_CONTACT "aire-rectangle authors <aire-rectangle@example.org>")
@@ -25,6 +26,11 @@ file(CONFIGURE OUTPUT ${packaging_build}/cpack_project_config.cmake CONTENT [[
 set(ENV{SOURCE_DATE_EPOCH} @AIRE_RECTANGLE_RELEASE_EPOCH@)
 set(ENV{TZ} UTC)
 set(AIRE_RECTANGLE_STRIP_NONDETERMINISM "@AIRE_RECTANGLE_STRIP_NONDETERMINISM@")
+# dpkg-shlibdeps looks for the libraries of the package's architecture, not of the build's.
+if(NOT "@AIRE_RECTANGLE_DEBIAN_ARCHITECTURE@" STREQUAL "")
+  set(ENV{DEB_HOST_ARCH} "@AIRE_RECTANGLE_DEBIAN_ARCHITECTURE@")
+  set(ENV{DEB_HOST_MULTIARCH} "@CMAKE_LIBRARY_ARCHITECTURE@")
+endif()
 ]] @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${packaging_build}/cpack_project_config.cmake)
 # The folders' modes, whatever the umask.
@@ -51,8 +57,20 @@ if(WIN32)
                  NEWLINE_STYLE CRLF)
   install(FILES ${packaging_build}/LICENSE.txt ${packaging_build}/LISEZMOI.txt
           DESTINATION ${CMAKE_INSTALL_BINDIR})
+elseif(AIRE_RECTANGLE_PORTABLE)
+  # One folder to unpack anywhere: the program, its manual page, its license and a short French
+  # read-me side by side.
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+  set(CPACK_POST_BUILD_SCRIPTS ${packaging_source}/normalize_tarball.cmake)
+  configure_file(${packaging_source}/LISEZMOI-linux.txt.in ${packaging_build}/LISEZMOI.txt @ONLY)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${packaging_build}/LISEZMOI.txt DESTINATION ${CMAKE_INSTALL_BINDIR})
 else()
   set(CPACK_GENERATOR DEB)
+  # A cross build's toolchain says which Debian architecture the package is for.
+  if(AIRE_RECTANGLE_DEBIAN_ARCHITECTURE)
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${AIRE_RECTANGLE_DEBIAN_ARCHITECTURE})
+  endif()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION math)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
