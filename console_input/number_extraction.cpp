@@ -28,13 +28,14 @@ constexpr std::int64_t count_limit = 1'000'000'000'000'000;
 constexpr std::int64_t exponent_limit = 100'000;
 
 // The number read so far, as 0.digits times ten to the power point + exponent.
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): digits, on purpose; see there.
 struct number_text {
     bool negative = false;
     bool has_digit = false; // in the mantissa: without one it is no number
     // The significant digits kept, the first nonzero one first. Only the first `kept` are ever
     // read, so the rest is left as it is: zeroing it would bring in a plain call to memset on
     // ARM, which the hardening checks count as an unprotected string function.
-    std::array<char, kept_digits> digits; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<char, kept_digits> digits;
     std::size_t kept = 0;
     bool cut_nonzero = false; // a nonzero digit came after the kept ones
     std::int64_t point = 0;   // where the decimal point stands after the first kept digit
@@ -149,9 +150,10 @@ void add_exponent_digit(number_text& number, int digit)
 // The text of a number in a fixed buffer: building it takes no plain memcpy of a length known only
 // as it runs, which the hardening checks count as an unprotected string function (std::string's
 // appends are such copies).
+// NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): bytes, on purpose; see there.
 struct short_text : std::streambuf {
     // Only the first `length` are ever read; see number_text::digits.
-    std::array<char, kept_digits + 32> bytes; // NOLINT(cppcoreguidelines-pro-type-member-init)
+    std::array<char, kept_digits + 32> bytes;
     std::size_t length = 0;
 
     void add(char c)
