@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <istream>
 #include <iterator>
-#include <locale>
 #include <streambuf>
 
 #include "console_input.hpp"
@@ -205,8 +204,8 @@ struct short_text : std::streambuf {
         text.add(std::max(-exponent_limit, std::min(exponent_limit, power)));
     }
     text.seal();
+    // In the global locale, which the program leaves the classic one.
     std::istream reader(&text);
-    reader.imbue(std::locale::classic());
     reader >> value;
     return !reader.fail();
 }
