@@ -187,10 +187,8 @@ struct short_text : std::streambuf {
     if (number.negative) {
         text.add('-');
     }
-    if (number.kept == 0) {
-        text.add('0');
-    } else {
-        text.add('0');
+    text.add('0');
+    if (number.kept != 0) {
         text.add('.');
         for (std::size_t i = 0; i < number.kept; ++i) {
             text.add(number.digits.at(i));

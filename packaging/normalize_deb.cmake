@@ -4,8 +4,7 @@
 # ext4, less on a tmpfs). This writes the package again with its members' headers as dpkg-deb
 # writes them (mode 100644, owner 0, the release's time) and an Installed-Size counted as dpkg
 # counts it: each file's size in KiB, rounded up, and 1 KiB for each folder.
-find_program(TAR_PROGRAM tar REQUIRED)
-find_program(GZIP_PROGRAM gzip REQUIRED)
+include(${CMAKE_CURRENT_LIST_DIR}/normalized_tar_gz.cmake)
 set(release_time $ENV{SOURCE_DATE_EPOCH})
 
 # The text, blank-padded to the width.
@@ -50,20 +49,16 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   installed_size_kib(${work}/data kib)
 
   # The control member again, its files in their order, owned by root, at the release's time.
-  execute_process(COMMAND ${TAR_PROGRAM} -tzf ${work}/members/control.tar.gz
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${work}/members/control.tar.gz
                   OUTPUT_VARIABLE control_files OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   string(REPLACE "\n" ";" control_files "${control_files}")
-  execute_process(COMMAND ${TAR_PROGRAM} -xzf ${work}/members/control.tar.gz
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${work}/members/control.tar.gz
                   WORKING_DIRECTORY ${work}/control COMMAND_ERROR_IS_FATAL ANY)
   file(READ ${work}/control/control control)
   string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kib}\n" control "${control}")
   file(WRITE ${work}/control/control "${control}")
   file(REMOVE ${work}/members/control.tar.gz)
-  execute_process(COMMAND ${TAR_PROGRAM} --create --format=gnu --no-recursion --owner=root:0
-                          --group=root:0 --mode=0644 --mtime=@${release_time} --file=- ${control_files}
-                  COMMAND ${GZIP_PROGRAM} -9n
-                  WORKING_DIRECTORY ${work}/control OUTPUT_FILE ${work}/members/control.tar.gz
-                  COMMAND_ERROR_IS_FATAL ANY)
+  write_normalized_tar_gz(${work}/control ${work}/members/control.tar.gz 0644 ${control_files})
 
   # The archive again: its magic, then each member after its header, on an even offset.
   file(WRITE ${work}/magic "!<arch>\n")

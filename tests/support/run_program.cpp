@@ -113,6 +113,15 @@ struct child {
     int err = -1; // standard error, always captured
 };
 
+// Makes `fd` the program's descriptor `target`; the runner closes its own copy once the program
+// has started.
+void hand_to_program(int fd, int target, posix_spawn_file_actions_t& actions,
+                     std::vector<int>& program_only)
+{
+    posix_spawn_file_actions_adddup2(&actions, fd, target);
+    program_only.push_back(fd);
+}
+
 // Sets the program's standard input up; returns the runner's end of its pipe, if any. The
 // descriptors that only the program needs are added to `program_only`.
 int plan_input(const program_run& run, posix_spawn_file_actions_t& actions,
@@ -121,13 +130,11 @@ int plan_input(const program_run& run, posix_spawn_file_actions_t& actions,
     switch (run.stdin_kind) {
     case input_from::pipe: {
         const pipe_ends ends = make_pipe();
-        posix_spawn_file_actions_adddup2(&actions, ends.read, STDIN_FILENO);
-        program_only.push_back(ends.read);
+        hand_to_program(ends.read, STDIN_FILENO, actions, program_only);
         return ends.write;
     }
     case input_from::file:
-        program_only.push_back(input_file(run));
-        posix_spawn_file_actions_adddup2(&actions, program_only.back(), STDIN_FILENO);
+        hand_to_program(input_file(run), STDIN_FILENO, actions, program_only);
         return -1;
     case input_from::path:
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, run.stdin_path.c_str(), O_RDONLY,
@@ -142,8 +149,7 @@ int plan_input(const program_run& run, posix_spawn_file_actions_t& actions,
         int device = -1;
         check(openpty(&device, &terminal, nullptr, nullptr, nullptr) == 0, "openpty");
         close_fd(terminal);
-        program_only.push_back(device);
-        posix_spawn_file_actions_adddup2(&actions, device, STDIN_FILENO);
+        hand_to_program(device, STDIN_FILENO, actions, program_only);
         return -1;
     }
     }
@@ -157,8 +163,7 @@ int plan_output(const program_run& run, posix_spawn_file_actions_t& actions,
     switch (run.stdout_kind) {
     case output_to::pipe: {
         const pipe_ends ends = make_pipe();
-        posix_spawn_file_actions_adddup2(&actions, ends.write, STDOUT_FILENO);
-        program_only.push_back(ends.write);
+        hand_to_program(ends.write, STDOUT_FILENO, actions, program_only);
         return ends.read;
     }
     case output_to::path:
@@ -169,8 +174,7 @@ int plan_output(const program_run& run, posix_spawn_file_actions_t& actions,
         std::array<int, 2> ends{};
         check(socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends.data()) == 0,
               "socketpair");
-        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-        program_only.push_back(ends[1]);
+        hand_to_program(ends[1], STDOUT_FILENO, actions, program_only);
         return ends[0];
     }
     case output_to::closed:
@@ -179,8 +183,7 @@ int plan_output(const program_run& run, posix_spawn_file_actions_t& actions,
     case output_to::reader_gone: {
         pipe_ends ends = make_pipe();
         close_fd(ends.read);
-        posix_spawn_file_actions_adddup2(&actions, ends.write, STDOUT_FILENO);
-        program_only.push_back(ends.write);
+        hand_to_program(ends.write, STDOUT_FILENO, actions, program_only);
         return -1;
     }
     }
@@ -196,8 +199,7 @@ child start(const program_run& run)
     started.in = plan_input(run, actions, program_only);
     started.out = plan_output(run, actions, program_only);
     const pipe_ends err_pipe = make_pipe();
-    posix_spawn_file_actions_adddup2(&actions, err_pipe.write, STDERR_FILENO);
-    program_only.push_back(err_pipe.write);
+    hand_to_program(err_pipe.write, STDERR_FILENO, actions, program_only);
     started.err = err_pipe.read;
 
     // The runner ignores SIGPIPE for its own writes; the program gets the default back.
