@@ -7,33 +7,12 @@ set(CPACK_PACKAGE_CONTACT "aire-rectangle authors <aire-rectangle@example.org>")
 set(CPACK_STRIP_FILES ON)
 # A SHA-256 checksum file beside each package, in the form `sha256sum -c` checks.
 set(CPACK_PACKAGE_CHECKSUM SHA256)
-# Folders as every package has them, whatever the umask of whoever builds.
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-                                                GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(packaging_source ${CMAKE_CURRENT_LIST_DIR})
 set(packaging_build ${PROJECT_BINARY_DIR}/packaging)
 
-# Read by cpack as it runs. Every time it writes (the archives' members, gzip headers and,
-# through strip, the Windows program's PE time stamp) is then the release's, and the zip's local
-# times are those of UTC, whatever the time zone of whoever builds.
-if(WIN32)
-  # The zip's normalizer (normalize_zip.cmake), looked for now so that a missing one stops the
-  # configure rather than the package.
-  find_program(AIRE_RECTANGLE_STRIP_NONDETERMINISM strip-nondeterminism REQUIRED)
-endif()
-file(CONFIGURE OUTPUT ${packaging_build}/cpack_project_config.cmake CONTENT [[
-set(ENV{SOURCE_DATE_EPOCH} @AIRE_RECTANGLE_RELEASE_EPOCH@)
-set(ENV{TZ} UTC)
-set(AIRE_RECTANGLE_STRIP_NONDETERMINISM "@AIRE_RECTANGLE_STRIP_NONDETERMINISM@")
-# dpkg-shlibdeps looks for the libraries of the package's architecture, not of the build's.
-if(NOT "@AIRE_RECTANGLE_DEBIAN_ARCHITECTURE@" STREQUAL "")
-  set(ENV{DEB_HOST_ARCH} "@AIRE_RECTANGLE_DEBIAN_ARCHITECTURE@")
-  set(ENV{DEB_HOST_MULTIARCH} "@CMAKE_LIBRARY_ARCHITECTURE@")
-endif()
-]] @ONLY)
-set(CPACK_PROJECT_CONFIG_FILE ${packaging_build}/cpack_project_config.cmake)
-# The folders' modes, whatever the umask.
+# Folders as every package has them, whatever the umask of whoever builds: those that install()
+# makes and those that CPack makes itself.
 set(CPACK_PRE_BUILD_SCRIPTS ${packaging_source}/normalize_staging.cmake)
 
 if(WIN32)
@@ -41,6 +20,9 @@ if(WIN32)
   # texts with the CR LF line ends that every Windows editor shows.
   set(CPACK_GENERATOR ZIP)
   set(CPACK_POST_BUILD_SCRIPTS ${packaging_source}/normalize_zip.cmake)
+  # The zip's normalizer, looked for now so that a missing one stops the configure rather than
+  # the package.
+  find_program(AIRE_RECTANGLE_STRIP_NONDETERMINISM strip-nondeterminism REQUIRED)
 
   # The program's version information (Explorer shows it in its Properties) and its manifest,
   # compiled into it by windres.
@@ -106,5 +88,20 @@ else()
   ]] remove_comment_section @ONLY)
   install(CODE "${remove_comment_section}")
 endif()
+
+# Read by cpack as it runs. Every time it writes (the archives' members, gzip headers and,
+# through strip, the Windows program's PE time stamp) is then the release's, and the zip's local
+# times are those of UTC, whatever the time zone of whoever builds.
+file(CONFIGURE OUTPUT ${packaging_build}/cpack_project_config.cmake CONTENT [[
+set(ENV{SOURCE_DATE_EPOCH} @AIRE_RECTANGLE_RELEASE_EPOCH@)
+set(ENV{TZ} UTC)
+set(AIRE_RECTANGLE_STRIP_NONDETERMINISM "@AIRE_RECTANGLE_STRIP_NONDETERMINISM@")
+# dpkg-shlibdeps looks for the libraries of the package's architecture, not of the build's.
+if(NOT "@AIRE_RECTANGLE_DEBIAN_ARCHITECTURE@" STREQUAL "")
+  set(ENV{DEB_HOST_ARCH} "@AIRE_RECTANGLE_DEBIAN_ARCHITECTURE@")
+  set(ENV{DEB_HOST_MULTIARCH} "@CMAKE_LIBRARY_ARCHITECTURE@")
+endif()
+]] @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${packaging_build}/cpack_project_config.cmake)
 
 include(CPack)
