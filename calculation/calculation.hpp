@@ -1,10 +1,29 @@
 // The area of a rectangle, and the dialogue that asks for its sides one calculation after another.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 #include "console_input.hpp"
 
 // The product of the two sides, rounded once to single precision.
 [[nodiscard]] float rectangle_area(float base, float height);
+
+// The text of an area, in room enough for any float.
+struct area_text {
+    std::array<char, 32> bytes{};
+    std::size_t length = 0;
+
+    [[nodiscard]] std::string_view view() const
+    {
+        return {bytes.data(), length};
+    }
+};
+
+// The area's text exactly as `out << area` writes it with the stream's default settings in the
+// classic locale: six significant digits, general notation, no trailing zeros (10.89, 1e+06, inf).
+[[nodiscard]] area_text text_of_area(float area);
 
 // How a dialogue came to its end.
 enum class dialogue_end {

@@ -40,7 +40,9 @@ dialogue_end run_calculations(console& con)
         }
         write_text(con, result_label);
         // Left for the question's prompt to flush, so that all three leave in one write.
-        con.out << rectangle_area(*base, *height) << "\n\n";
+        const area_text area = text_of_area(rectangle_area(*base, *height));
+        con.out.write(area.view().data(), static_cast<std::streamsize>(area.length));
+        con.out.write("\n\n", 2);
         if (!con.out) {
             return dialogue_end::output_lost;
         }

@@ -7,6 +7,7 @@
 #include <istream>
 #include <iterator>
 #include <streambuf>
+#include <system_error>
 
 #include "console_input.hpp"
 
@@ -15,9 +16,11 @@ namespace {
 using traits = std::char_traits<char>;
 
 // Which float is nearest to a decimal number depends only on its first significant digits and
-// on whether a nonzero digit follows them: a halfway point between two floats has at most 112
-// significant digits, so a number cut after more than that, with a 1 standing for whatever
-// nonzero digits were cut, lies on the same side of every halfway point as the whole number.
+// on whether a nonzero digit follows them. A halfway point between two floats is an odd multiple
+// of 2^-150 below 2^128, so it has at most 113 significant digits ((2^24 - 1) * 2^-150, halfway
+// between the largest subnormal and FLT_MIN, has 113): a number cut after more than that, with a
+// 1 standing for whatever nonzero digits were cut, lies on the same side of every halfway point
+// as the whole number.
 constexpr std::size_t kept_digits = 256;
 // Counts of digits stop here, which no input reaches in practice (10^15 digits is a petabyte);
 // the sum of two of them cannot overflow.
@@ -150,8 +153,9 @@ void add_exponent_digit(number_text& number, int digit)
 // as it runs, which the hardening checks count as an unprotected string function (std::string's
 // appends are such copies).
 // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): bytes, on purpose; see there.
-struct short_text : std::streambuf {
-    // Only the first `length` are ever read; see number_text::digits.
+struct short_text {
+    // Only the first `length` are ever read; see number_text::digits. The room holds the kept
+    // digits, the sign, "0.", the sticky digit, the exponent and the terminating zero.
     std::array<char, kept_digits + 32> bytes;
     std::size_t length = 0;
 
@@ -167,17 +171,12 @@ struct short_text : std::streambuf {
             integer);
         length = static_cast<std::size_t>(std::distance(bytes.data(), written.ptr));
     }
-
-    // Makes the text so far the stream buffer's whole input.
-    void seal()
-    {
-        setg(bytes.data(), bytes.data(),
-             std::next(bytes.data(), static_cast<std::ptrdiff_t>(length)));
-    }
 };
 
-// The number's value, converted by the stream itself from a text short enough for any number:
-// overflow and every rounding come out as they do for the whole text.
+// The number's value, converted from a text short enough for any number: overflow and every
+// rounding come out as they do for the whole text. The stream's extraction converts with strtof,
+// correctly rounded on every platform, as from_chars is; from_chars needs no locale and leaves
+// the value alone when it is beyond the floats, where the text's power of ten says which way.
 [[nodiscard]] bool convert(const number_text& number, float& value)
 {
     if (!number.has_digit || (number.in_exponent && !number.has_exponent_digit)) {
@@ -188,6 +187,7 @@ struct short_text : std::streambuf {
         text.add('-');
     }
     text.add('0');
+    std::int64_t power = 0;
     if (number.kept != 0) {
         text.add('.');
         for (std::size_t i = 0; i < number.kept; ++i) {
@@ -197,15 +197,26 @@ struct short_text : std::streambuf {
             text.add('1');
         }
         text.add('e');
-        const std::int64_t power =
-            number.point + (number.exponent_negative ? -number.exponent : number.exponent);
-        text.add(std::max(-exponent_limit, std::min(exponent_limit, power)));
+        power = std::max(
+            -exponent_limit,
+            std::min(exponent_limit, number.point + (number.exponent_negative ? -number.exponent
+                                                                              : number.exponent)));
+        text.add(power);
     }
-    text.seal();
-    // In the global locale, which the program leaves the classic one.
-    std::istream reader(&text);
-    reader >> value;
-    return !reader.fail();
+    const std::from_chars_result converted = std::from_chars(
+        text.bytes.data(), std::next(text.bytes.data(), static_cast<std::ptrdiff_t>(text.length)),
+        value);
+    if (converted.ec != std::errc::result_out_of_range) {
+        return true;
+    }
+    // The number is 0.digits times ten to the power, its first digit nonzero: from 1 up when the
+    // power is positive, and then beyond the largest float, which the stream refuses; below 1
+    // otherwise, and then below the smallest, which the stream takes as a zero of its sign.
+    if (power > 0) {
+        return false;
+    }
+    value = number.negative ? -0.0F : 0.0F;
+    return true;
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // Whatever the bytes, the dialogue must end when they do, and every line it writes must be made
 // of the program's own texts and of areas written as the stream writes a float. The program's
 // reading of a number must also give, on every line of the bytes, what the stream's own float
-// extraction gives: the same value, the same flags, the same characters left.
+// extraction gives: the same value, the same flags, the same characters left; and the text of each
+// number read, and of the area of each two in a row, must be what the stream writes for it.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -19,6 +20,7 @@
 
 #include "calculation.hpp"
 #include "expected_texts.hpp"
+#include "stream_reference.hpp"
 
 namespace {
 
@@ -87,32 +89,35 @@ void check_line(std::string_view line)
     fail("a line the program does not write", line);
 }
 
-std::string rest_of(std::istream& in)
+void check_area_text(float area)
 {
-    in.clear();
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (text_of_area(area).view() != reference::written_by_stream(area)) {
+        fail("an area written otherwise than by the stream", reference::written_by_stream(area));
+    }
 }
 
-void check_number_reading(std::string_view text)
+// Returns the number read, if any.
+std::optional<float> check_number_reading(std::string_view text)
 {
-    std::istringstream by_stream{std::string(text)};
-    std::istringstream by_program{std::string(text)};
-    float expected = 0.0F;
-    by_stream >> expected;
-    const std::optional<float> got = extract_number(by_program);
-    if (got.has_value() == by_stream.fail()) {
-        fail(got ? "a number the stream refuses" : "no number where the stream reads one", text);
+    const reference::reading by_stream = reference::read_by_stream(text);
+    const reference::reading by_program = reference::read_by_program(text);
+    if (by_program.value.has_value() != by_stream.value.has_value()) {
+        fail(by_program.value ? "a number the stream refuses"
+                              : "no number where the stream reads one",
+             text);
     }
     // The one float that equals another of other bits is zero, whose sign matters here.
-    if (got && (*got != expected || std::signbit(*got) != std::signbit(expected))) {
+    if (by_program.value && (*by_program.value != *by_stream.value ||
+                             std::signbit(*by_program.value) != std::signbit(*by_stream.value))) {
         fail("another value than the stream's", text);
     }
-    if (by_program.rdstate() != by_stream.rdstate()) {
+    if (by_program.state != by_stream.state) {
         fail("other flags than the stream's", text);
     }
-    if (rest_of(by_program) != rest_of(by_stream)) {
+    if (by_program.rest != by_stream.rest) {
         fail("other characters left than the stream leaves", text);
     }
+    return by_program.value;
 }
 
 } // namespace
@@ -121,8 +126,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::string input(size, '\0');
     std::memcpy(input.data(), data, size);
+    std::optional<float> previous;
     for (std::string_view lines = input; !lines.empty();) {
-        check_number_reading(lines);
+        const std::optional<float> number = check_number_reading(lines);
+        if (number) {
+            check_area_text(*number);
+            if (previous) {
+                check_area_text(rectangle_area(*previous, *number));
+            }
+            previous = number;
+        }
         const std::size_t line_end = lines.find('\n');
         lines.remove_prefix(line_end == std::string_view::npos ? lines.size() : line_end + 1);
     }

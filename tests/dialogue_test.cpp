@@ -71,6 +71,12 @@ const std::vector<dialogue> dialogues = {
     {"area_rounded_to_single_precision", "3.3\n3.3\nn\n", calculation("10.89"), 1},
     {"area_in_default_notation", "0.1\n0.1\nO\n1e3\n1e3\nn\n",
      calculation("0.01") + calculation("1e+06"), 1},
+    {"areas_in_default_notation", "1200\n1000\no\n0.001\n0.01\no\n123456.7\n1\no\n1\n1e-50\n1\nn\n",
+     calculation("1.2e+06") + calculation("1e-05") + calculation("123457") + base + height +
+         not_positive + height + result("1") + question,
+     1},
+    {"point_or_sign_after_the_exponent_ends_the_number", "1e1.5\n2e1-5\nn\n", calculation("200"),
+     1},
     {"side_beyond_single_precision_is_not_a_number", "1e39\n2\n2\nn\n",
      base + not_a_number + calculation("4"), 1},
     {"nul_and_high_bytes_are_not_numbers", "\0\xFF\n2\n3\nn\n"s,

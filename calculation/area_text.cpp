@@ -1,0 +1,25 @@
+// The area's text, as the output stream writes a float with its default settings.
+#include <charconv>
+#include <cstddef>
+#include <iterator>
+#include <system_error>
+
+#include "calculation.hpp"
+
+area_text text_of_area(float area)
+{
+    area_text text;
+    // The stream writes a float as the double it widens to, in the manner of printf's "%.6g" in
+    // the "C" locale, which is what to_chars does with the general format and a precision of 6,
+    // without a locale, a format string or a stream.
+    constexpr int stream_precision = 6;
+    const std::to_chars_result written =
+        std::to_chars(text.bytes.data(),
+                      std::next(text.bytes.data(), static_cast<std::ptrdiff_t>(text.bytes.size())),
+                      static_cast<double>(area), std::chars_format::general, stream_precision);
+    // The room holds every double's text with six digits: an error here cannot happen.
+    if (written.ec == std::errc{}) {
+        text.length = static_cast<std::size_t>(std::distance(text.bytes.data(), written.ptr));
+    }
+    return text;
+}
