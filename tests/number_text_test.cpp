@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -41,19 +42,28 @@ struct number_case {
     std::optional<float> value; // what the text is nearest to, or empty when it is refused
 };
 
+// Whether the stream is the reference for the case, beside the value the case expects.
+enum class compared {
+    with_the_stream,
+    with_the_value_alone, // for a text the platform's stream itself misreads
+};
+
 // Reads the text both ways and compares them, and with the value the case expects.
-void expect_read_as_the_stream_reads(const number_case& each)
+void expect_read_as_the_stream_reads(const number_case& each,
+                                     compared how = compared::with_the_stream)
 {
     SCOPED_TRACE(each.name);
-    const reading by_stream = read_by_stream(each.text);
     const reading by_program = read_by_program(each.text);
-    EXPECT_EQ(shown(by_program.value), shown(by_stream.value));
     EXPECT_EQ(shown(by_program.value), shown(each.value));
     if (by_program.value && each.value) {
         EXPECT_EQ(std::signbit(*by_program.value), std::signbit(*each.value));
     }
-    EXPECT_EQ(by_program.state, by_stream.state);
-    EXPECT_EQ(by_program.rest, by_stream.rest);
+    if (how == compared::with_the_stream) {
+        const reading by_stream = read_by_stream(each.text);
+        EXPECT_EQ(shown(by_program.value), shown(by_stream.value));
+        EXPECT_EQ(by_program.state, by_stream.state);
+        EXPECT_EQ(by_program.rest, by_stream.rest);
+    }
 }
 
 const float largest_subnormal = std::nextafter(std::numeric_limits<float>::min(), 0.0F);
@@ -134,8 +144,19 @@ TEST(number_reading, balances_long_runs_of_zeros_with_the_exponent)
                          "0." + run + "1e" + std::to_string(zeros - 45), 0.0F});
         cases.push_back({n + "_zeros_in_the_exponent", "5e-" + run + "1", 0.5F});
     }
+    // The Windows program's stream, through mingw-w64's strtof, refuses 1 followed by 10^5 zeros
+    // and e-100000 (seen under Wine): where the stream misreads such texts, the value they stand
+    // for is the one reference.
+    const bool stream_reads_long_runs =
+        read_by_stream("1" + std::string(100'000, '0') + "e-100000").value == 1.0F;
+    if (!stream_reads_long_runs) {
+        std::cout << "This platform's stream misreads long runs of zeros: each is compared with "
+                     "its value alone.\n";
+    }
     for (const number_case& each : cases) {
-        expect_read_as_the_stream_reads(each);
+        expect_read_as_the_stream_reads(each, stream_reads_long_runs
+                                                  ? compared::with_the_stream
+                                                  : compared::with_the_value_alone);
     }
 }
 
