@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calculation.hpp"
@@ -130,19 +131,35 @@ TEST(number_reading, rounds_halfway_points_as_the_stream_does)
 
 TEST(number_reading, balances_long_runs_of_zeros_with_the_exponent)
 {
+    // Each text is a run of zeros between short pieces: a number, or the run itself.
+    struct long_case {
+        std::string name;
+        std::vector<std::string_view> pieces; // an empty piece stands for the run
+        int power_past_run;                   // added to the run's length, for the exponent
+        std::optional<float> value;
+    };
+    const std::vector<long_case> shapes = {
+        {"zeros_before_the_point", {"1", "", "e-"}, 0, 1.0F},
+        {"zeros_after_the_point", {"0.", "", "25e"}, 1, 2.5F},
+        {"zeros_on_both_sides", {"3", "", ".", "", "e-"}, 0, 3.0F},
+        {"zeros_then_beyond_the_floats", {"1", "", "e-"}, -39, std::nullopt},
+        {"zeros_then_below_the_floats", {"0.", "", "1e"}, -45, 0.0F},
+    };
     std::vector<number_case> cases;
     for (const std::size_t zeros : {std::size_t{100'000}, std::size_t{1'000'000}}) {
         const std::string run(zeros, '0');
-        const std::string n = std::to_string(zeros);
-        const std::string n_plus_1 = std::to_string(zeros + 1);
-        cases.push_back({n + "_zeros_before_the_point", "1" + run + "e-" + n, 1.0F});
-        cases.push_back({n + "_zeros_after_the_point", "0." + run + "25e" + n_plus_1, 2.5F});
-        cases.push_back({n + "_zeros_on_both_sides", "3" + run + "." + run + "e-" + n, 3.0F});
-        cases.push_back({n + "_zeros_then_beyond_the_floats",
-                         "1" + run + "e-" + std::to_string(zeros - 39), std::nullopt});
-        cases.push_back({n + "_zeros_then_below_the_floats",
-                         "0." + run + "1e" + std::to_string(zeros - 45), 0.0F});
-        cases.push_back({n + "_zeros_in_the_exponent", "5e-" + run + "1", 0.5F});
+        for (const long_case& shape : shapes) {
+            number_case each{std::to_string(zeros) + '_' + shape.name, "", shape.value};
+            for (const std::string_view piece : shape.pieces) {
+                each.text += piece.empty() ? std::string_view(run) : piece;
+            }
+            each.text += std::to_string(static_cast<long long>(zeros) + shape.power_past_run);
+            cases.push_back(each);
+        }
+        number_case in_exponent{std::to_string(zeros) + "_zeros_in_the_exponent", "5e-", 0.5F};
+        in_exponent.text += run;
+        in_exponent.text += '1';
+        cases.push_back(in_exponent);
     }
     // The Windows program's stream, through mingw-w64's strtof, refuses 1 followed by 10^5 zeros
     // and e-100000 (seen under Wine): where the stream misreads such texts, the value they stand
