@@ -36,10 +36,11 @@ if(WIN32 AND NOT MSVC)
   target_link_options(aire_rectangle_hardening INTERFACE LINKER:--dynamicbase,--high-entropy-va,--nxcompat)
 elseif(NOT MSVC)
   include(CheckCXXCompilerFlag)
-  # Each flag where the compiler has it for this target: control-flow protection is x86 only, and
-  # branch protection (pointer authentication and branch targets) is its counterpart on arm64,
-  # which Clang accepts, unused, for other targets too.
-  set(hardening_flags -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+  # The format checks, then each flag where the compiler has it for this target: control-flow
+  # protection is x86 only, and branch protection (pointer authentication and branch targets) is
+  # its counterpart on arm64, which Clang accepts, unused, for other targets too.
+  set(hardening_flags -Wformat -Werror=format-security -fstack-protector-strong
+                      -fstack-clash-protection -fcf-protection)
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
     list(APPEND hardening_flags -mbranch-protection=standard)
   endif()
@@ -58,10 +59,18 @@ elseif(NOT MSVC)
   endif()
   # A position-independent program whose relocations are read-only and bound at start; the
   # portable one is also static, so that it needs no library nor loader of the system it runs on.
-  target_compile_options(aire_rectangle_hardening INTERFACE -fPIE)
-  if(AIRE_RECTANGLE_PORTABLE)
+  # A toolchain whose C library has no static-pie start file says so: its portable program is
+  # static, at a fixed address, with the rest of the hardening.
+  if(NOT DEFINED AIRE_RECTANGLE_STATIC_PIE)
+    set(AIRE_RECTANGLE_STATIC_PIE ON)
+  endif()
+  if(AIRE_RECTANGLE_PORTABLE AND NOT AIRE_RECTANGLE_STATIC_PIE)
+    target_link_options(aire_rectangle_hardening INTERFACE -static LINKER:-z,relro,-z,now)
+  elseif(AIRE_RECTANGLE_PORTABLE)
+    target_compile_options(aire_rectangle_hardening INTERFACE -fPIE)
     target_link_options(aire_rectangle_hardening INTERFACE -static-pie LINKER:-z,relro,-z,now)
   else()
+    target_compile_options(aire_rectangle_hardening INTERFACE -fPIE)
     target_link_options(aire_rectangle_hardening INTERFACE -pie LINKER:-z,relro,-z,now)
   endif()
 endif()

@@ -1,9 +1,11 @@
-# Run by cpack once the Debian package is written, before its checksum is taken. Two things that
-# CPack writes there depend on the machine that builds: the ar members' modes follow the umask,
-# and Installed-Size adds up the folders' sizes as the filesystem reports them (4 KiB each on
-# ext4, less on a tmpfs). This writes the package again with its members' headers as dpkg-deb
-# writes them (mode 100644, owner 0, the release's time) and an Installed-Size counted as dpkg
-# counts it: each file's size in KiB, rounded up, and 1 KiB for each folder.
+# Run by cpack once the Debian package is written, before its checksum is taken. Three things
+# that CPack writes there depend on the machine that builds: the ar members' modes follow the
+# umask, the control member's order and owners follow the filesystem and the builder, and
+# Installed-Size adds up the folders' sizes as the filesystem reports them (4 KiB each on ext4,
+# less on a tmpfs). This writes the package again with its members' headers as dpkg-deb writes
+# them (mode 100644, owner 0, the release's time), its control member sorted and owned by root,
+# and an Installed-Size counted as dpkg counts it: each file's size in KiB, rounded up, and 1 KiB
+# for each folder.
 include(${CMAKE_CURRENT_LIST_DIR}/normalized_tar_gz.cmake)
 set(release_time $ENV{SOURCE_DATE_EPOCH})
 
