@@ -36,11 +36,12 @@ if(WIN32 AND NOT MSVC)
   target_link_options(aire_rectangle_hardening INTERFACE LINKER:--dynamicbase,--high-entropy-va,--nxcompat)
 elseif(NOT MSVC)
   include(CheckCXXCompilerFlag)
-  # The format checks, then each flag where the compiler has it for this target: control-flow
-  # protection is x86 only, and branch protection (pointer authentication and branch targets) is
-  # its counterpart on arm64, which Clang accepts, unused, for other targets too.
-  set(hardening_flags -Wformat -Werror=format-security -fstack-protector-strong
-                      -fstack-clash-protection -fcf-protection)
+  # The format checks, which GCC and Clang both have (tried one by one, the second alone would
+  # fail: it warns without the first), then each flag where the compiler has it for this target:
+  # control-flow protection is x86 only, and branch protection (pointer authentication and branch
+  # targets) is its counterpart on arm64, which Clang accepts, unused, for other targets too.
+  target_compile_options(aire_rectangle_hardening INTERFACE -Wformat -Werror=format-security)
+  set(hardening_flags -fstack-protector-strong -fstack-clash-protection -fcf-protection)
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
     list(APPEND hardening_flags -mbranch-protection=standard)
   endif()
