@@ -1,6 +1,6 @@
-# What the Debian package's control member and the portable tarball are both written with: GNU
-# tar, its members in order of name, owned by root, at the release's time, with the given mode,
-# and gzip without a name or a time, so that the archive does not depend on who wrote it where.
+# What the portable tarball is written with: GNU tar, its members in order of name, owned by
+# root, at the release's time, with the given mode, and gzip without a name or a time, so that
+# the archive does not depend on who wrote it where.
 find_program(TAR_PROGRAM tar REQUIRED)
 find_program(GZIP_PROGRAM gzip REQUIRED)
 

@@ -1,0 +1,25 @@
+# The checks of the Windows zip, sourced by packaging/check: its members, CR LF line ends, the
+# program's imports, version information and manifest, the README's example under Wine.
+check_package() {
+  local folder=${name%.zip} exe imports resources version field
+  check_members "$(unzip -Z1 "$file" | LC_ALL=C sort)" "$(printf '%s\n' \
+    "$folder/LICENSE.txt" "$folder/LISEZMOI.txt" "$folder/aire-rectangle.exe")"
+  unzip -q "$file" -d "$work"
+  exe=$work/$folder/aire-rectangle.exe
+  # Both texts end every line with CR LF, as Windows editors expect.
+  if grep -v -q $'\r$' "$work/$folder/LICENSE.txt" "$work/$folder/LISEZMOI.txt"; then
+    fail "a text has a line that does not end with CR LF"
+  fi
+  # The program stands alone: it imports only DLLs that come with every Windows.
+  imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | LC_ALL=C sort | tr '\n' ' ')
+  [ "$imports" = 'KERNEL32.dll msvcrt.dll ' ] || fail "its program imports $imports"
+  # Its version information, as Explorer shows it, is the one in the file's name.
+  version=${folder#aire-rectangle-}
+  version=${version%-win64}
+  resources=$(x86_64-w64-mingw32-windres -i "$exe" -O rc)
+  for field in FileVersion ProductVersion; do
+    grep -q -F "VALUE \"$field\", \"$version\"" <<< "$resources" || fail "its program's $field is not $version"
+  done
+  grep -q -F 'requestedExecutionLevel level=""asInvoker""' <<< "$resources" || fail "its program has no manifest"
+  WINEDEBUG=-all check_example "$exe"
+}
