@@ -34,6 +34,9 @@ if(WIN32 AND NOT MSVC)
   # checked string functions are left out: their library draws the canary through ADVAPI32, and
   # the program imports only KERNEL32 and msvcrt.
   target_link_options(aire_rectangle_hardening INTERFACE LINKER:--dynamicbase,--high-entropy-va,--nxcompat)
+elseif(EMSCRIPTEN)
+  # WebAssembly has none of what the native flags protect: its code is never in its memory, its
+  # calls go through typed tables, and its stack of return addresses is out of the program's reach.
 elseif(NOT MSVC)
   include(CheckCXXCompilerFlag)
   # The format checks, which GCC and Clang both have (tried one by one, the second alone would

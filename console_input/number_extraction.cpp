@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <istream>
 #include <iterator>
 #include <streambuf>
@@ -173,6 +175,25 @@ struct short_text {
     }
 };
 
+// Converts the short text, true when its value is within the floats. from_chars needs no locale
+// and is the fastest; a C++ library without it for floats (libc++ before 17, which the web
+// edition's Emscripten has) has strtof, which is what the stream's own extraction calls, in the
+// C library's locale that the program never changes from "C". Both round correctly.
+[[nodiscard]] bool converted_in_range(short_text& text, float& value)
+{
+#if AIRE_RECTANGLE_FLOAT_CHARCONV
+    return std::from_chars(text.bytes.data(),
+                           std::next(text.bytes.data(), static_cast<std::ptrdiff_t>(text.length)),
+                           value)
+               .ec != std::errc::result_out_of_range;
+#else
+    // Below the floats strtof gives the zero of the number's sign, as the caller would.
+    text.bytes.at(text.length) = '\0';
+    value = std::strtof(text.bytes.data(), nullptr);
+    return !std::isinf(value);
+#endif
+}
+
 // The number's value, converted from a text short enough for any number: overflow and every
 // rounding come out as they do for the whole text. The stream's extraction converts with strtof,
 // correctly rounded on every platform, as from_chars is; from_chars needs no locale and leaves
@@ -203,10 +224,7 @@ struct short_text {
                                                                               : number.exponent)));
         text.add(power);
     }
-    const std::from_chars_result converted = std::from_chars(
-        text.bytes.data(), std::next(text.bytes.data(), static_cast<std::ptrdiff_t>(text.length)),
-        value);
-    if (converted.ec != std::errc::result_out_of_range) {
+    if (converted_in_range(text, value)) {
         return true;
     }
     // The number is 0.digits times ten to the power, its first digit nonzero: from 1 up when the

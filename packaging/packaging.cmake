@@ -1,14 +1,19 @@
 # The packages users install, one kind a build: AIRE_RECTANGLE_PACKAGE names it (deb, a Debian
-# package; tarball, a portable tarball for any Linux; zip, the Windows zip), as the package
-# presets do, and packaging/KIND/ holds what that kind is made of. A build that names none
+# package; tarball, a portable tarball for any Linux; zip, the Windows zip; web, the web page), as
+# the package presets do, and packaging/KIND/ holds what that kind is made of. A build that names none
 # installs the program and its manual page alone, and has nothing for CPack.
 set(AIRE_RECTANGLE_PACKAGE "" CACHE STRING "The kind of package this build makes: deb, tarball, zip, or none")
-set_property(CACHE AIRE_RECTANGLE_PACKAGE PROPERTY STRINGS "" deb tarball zip)
+set_property(CACHE AIRE_RECTANGLE_PACKAGE PROPERTY STRINGS "" deb tarball zip web)
 if(NOT AIRE_RECTANGLE_PACKAGE)
   return()
 endif()
-if(NOT AIRE_RECTANGLE_PACKAGE MATCHES "^(deb|tarball|zip)$")
-  message(FATAL_ERROR "AIRE_RECTANGLE_PACKAGE is ${AIRE_RECTANGLE_PACKAGE}: not deb, tarball or zip")
+if(NOT AIRE_RECTANGLE_PACKAGE MATCHES "^(deb|tarball|zip|web)$")
+  message(FATAL_ERROR "AIRE_RECTANGLE_PACKAGE is ${AIRE_RECTANGLE_PACKAGE}: not deb, tarball, zip or web")
+endif()
+# The web page is one file that the build writes itself.
+if(AIRE_RECTANGLE_PACKAGE STREQUAL "web")
+  include(${CMAKE_CURRENT_LIST_DIR}/web/package.cmake)
+  return()
 endif()
 
 set(CPACK_PACKAGE_VENDOR "the aire-rectangle authors")

@@ -1,0 +1,112 @@
+// Readying the web page's terminal for the dialogue: its standard streams are the page's.
+#include <emscripten.h>
+
+#include <array>
+#include <iostream>
+#include <streambuf>
+
+#include "console_input.hpp"
+
+namespace {
+
+// The page's side, in its script: what the program writes on a stream (1 or 2), handed over in
+// one piece; and the next bytes typed, up to `room`, waited for without blocking the page (the
+// program is suspended meanwhile), 0 at the end of the input.
+// NOLINTBEGIN: Emscripten's macros define these functions around JavaScript code.
+EM_JS(void, page_write, (int stream, const char* bytes, int length),
+      { Module.pageWrite(stream, HEAPU8.slice(bytes, bytes + length)); });
+EM_ASYNC_JS(int, page_read, (char* room, int size), {
+    if (!Module.endWatched) {
+        // Once suspended, the program's main returns through Asyncify, which hands its return
+        // value, the exit status, to whoever waits for it: the page's onExit, as an exit would.
+        Module.endWatched = true;
+        Asyncify.whenDone().then((status) => Module.onExit(status));
+    }
+    const typed = await Module.pageRead(size);
+    HEAPU8.set(typed, room);
+    return typed.length;
+});
+// NOLINTEND
+
+constexpr int output_stream = 1;
+constexpr int error_stream = 2;
+constexpr std::size_t room = 4096;
+
+// What the program writes, kept until it flushes, then handed to the page in one piece: the
+// one write before each wait for an answer.
+class page_output : public std::streambuf {
+  public:
+    explicit page_output(int stream) : stream_(stream)
+    {
+        setp(bytes_.data(), std::next(bytes_.data(), room));
+    }
+
+  protected:
+    int_type overflow(int_type next) override
+    {
+        hand_over();
+        if (!traits_type::eq_int_type(next, traits_type::eof())) {
+            sputc(traits_type::to_char_type(next));
+        }
+        return traits_type::not_eof(next);
+    }
+
+    int sync() override
+    {
+        hand_over();
+        return 0;
+    }
+
+  private:
+    void hand_over()
+    {
+        const auto length = static_cast<int>(std::distance(pbase(), pptr()));
+        if (length > 0) {
+            page_write(stream_, pbase(), length);
+        }
+        setp(bytes_.data(), std::next(bytes_.data(), room));
+    }
+
+    int stream_;
+    std::array<char, room> bytes_{};
+};
+
+// What is typed in the page, as its line discipline sends it: a line at Enter, what is typed
+// so far at Ctrl-D, nothing more at a Ctrl-D on an empty line.
+class page_input : public std::streambuf {
+  protected:
+    int_type underflow() override
+    {
+        const int got = page_read(bytes_.data(), static_cast<int>(room));
+        if (got <= 0) {
+            return traits_type::eof();
+        }
+        setg(bytes_.data(), bytes_.data(), std::next(bytes_.data(), got));
+        return traits_type::to_int_type(bytes_.front());
+    }
+
+  private:
+    std::array<char, room> bytes_{};
+};
+
+} // namespace
+
+text_encoding prepare_screen(std::ostream& out)
+{
+    // For the whole run: the standard streams use them until the program ends.
+    static page_input typed;
+    static page_output shown(output_stream);
+    static page_output errors(error_stream);
+    std::cin.rdbuf(&typed);
+    out.rdbuf(&shown);
+    std::cerr.rdbuf(&errors);
+    // What clear(1) writes, as on a POSIX terminal: cursor home, erase the screen and the
+    // scrollback.
+    out << "\x1b[H\x1b[2J\x1b[3J";
+    return text_encoding::utf8;
+}
+
+text_encoding error_output_encoding()
+{
+    return text_encoding::utf8;
+}

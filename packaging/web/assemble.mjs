@@ -1,0 +1,56 @@
+// Writes the web edition's page: one HTML file with everything inlined (the styles, xterm.js, the
+// program with its WebAssembly, the console), a Content-Security-Policy that allows no
+// connection and no script but its own, and nothing that varies from one build to the next.
+//   node assemble.mjs OUTPUT VERSION PROGRAM_JS NODE_MODULES
+import { createHash } from 'node:crypto';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const [output, version, program, modules] = process.argv.slice(2);
+if (!modules) {
+  console.error('usage: node assemble.mjs OUTPUT VERSION PROGRAM_JS NODE_MODULES');
+  process.exit(2);
+}
+const here = dirname(fileURLToPath(import.meta.url));
+const read = (path) => readFileSync(path, 'utf8');
+
+// An inline script ends at the first "</script": none may stand in what is inlined.
+function inlined(name, text) {
+  if (/<\/script/i.test(text)) {
+    throw new Error(`${name} holds "</script", which would end the page's script`);
+  }
+  return text;
+}
+
+const script = [
+  inlined('xterm.js', read(join(modules, '@xterm/xterm/lib/xterm.js'))),
+  inlined('addon-fit.js', read(join(modules, '@xterm/addon-fit/lib/addon-fit.js'))),
+  // The program's script sees no fetch: it would ask for its own inlined WebAssembly with a
+  // request (which the policy refuses, a request all the same), and reads it from its text then.
+  '(function (fetch) {',
+  inlined('the program', read(program)),
+  'globalThis.createAireRectangle = createAireRectangle;',
+  '})(undefined);',
+  inlined('console.js', read(join(here, 'console.js'))),
+].join('\n');
+const styles = [read(join(modules, '@xterm/xterm/css/xterm.css')), read(join(here, 'page.css'))].join('\n');
+// The script exactly as it stands between its tags, the line ends around it included.
+const hash = createHash('sha256').update(`\n${script}\n`).digest('base64');
+const policy = [
+  "default-src 'none'",
+  `script-src 'sha256-${hash}' 'wasm-unsafe-eval'`,
+  // xterm.js sets its own styles as it lays out the terminal.
+  "style-src 'unsafe-inline'",
+  "connect-src 'none'",
+  "img-src 'none'",
+  "font-src 'none'",
+  "base-uri 'none'",
+  "form-action 'none'",
+].join('; ');
+const page = read(join(here, 'page.html.in'))
+  .replaceAll('@VERSION@', version)
+  .replace('@CONTENT_SECURITY_POLICY@', policy)
+  .replace('@STYLES@', () => styles)
+  .replace('@SCRIPT@', () => script);
+writeFileSync(output, page);
