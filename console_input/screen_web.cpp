@@ -20,7 +20,7 @@ EM_ASYNC_JS(int, page_read, (char* room, int size), {
         // Once suspended, the program's main returns through Asyncify, which hands its return
         // value, the exit status, to whoever waits for it: the page's onExit, as an exit would.
         Module.endWatched = true;
-        Asyncify.whenDone().then((status) => Module.onExit(status));
+        Asyncify.whenDone().then((status) = > Module.onExit(status));
     }
     const typed = await Module.pageRead(size);
     HEAPU8.set(typed, room);
