@@ -12,7 +12,9 @@ namespace {
 // The page's side, in its script: what the program writes on a stream (1 or 2), handed over in
 // one piece; and the next bytes typed, up to `room`, waited for without blocking the page (the
 // program is suspended meanwhile), 0 at the end of the input.
-// NOLINTBEGIN: Emscripten's macros define these functions around JavaScript code.
+// NOLINTBEGIN: Emscripten's macros define these functions around JavaScript code, which is laid
+// out as JavaScript.
+// clang-format off
 EM_JS(void, page_write, (int stream, const char* bytes, int length),
       { Module.pageWrite(stream, HEAPU8.slice(bytes, bytes + length)); });
 EM_ASYNC_JS(int, page_read, (char* room, int size), {
@@ -20,12 +22,13 @@ EM_ASYNC_JS(int, page_read, (char* room, int size), {
         // Once suspended, the program's main returns through Asyncify, which hands its return
         // value, the exit status, to whoever waits for it: the page's onExit, as an exit would.
         Module.endWatched = true;
-        Asyncify.whenDone().then((status) = > Module.onExit(status));
+        Asyncify.whenDone().then((status) => Module.onExit(status));
     }
     const typed = await Module.pageRead(size);
     HEAPU8.set(typed, room);
     return typed.length;
 });
+// clang-format on
 // NOLINTEND
 
 constexpr int output_stream = 1;
