@@ -1,5 +1,6 @@
 # Checks that the table of release targets, packaging/release-targets, agrees with what else
-# names them: each row has its configure, package and workflow presets in CMakePresets.json,
+# names them: each row has its configure, package (but the web page) and workflow presets in
+# CMakePresets.json,
 # with the toolchain file the row names; no package preset is missing from the table; the
 # README's download table lists exactly the table's files, and HACKING's table of presets each
 # of its presets.
@@ -33,7 +34,8 @@ foreach(line IN LISTS lines)
   list(APPEND presets ${preset})
   list(APPEND files ${package_file})
   set(toolchain_of_${preset} ${toolchain})
-  if(NOT kind MATCHES "^(deb|tarball|zip)$")
+  set(kind_of_${preset} ${kind})
+  if(NOT kind MATCHES "^(deb|tarball|zip|web)$")
     problem("packaging/release-targets: ${preset} is of the unknown kind ${kind}")
   endif()
 endforeach()
@@ -78,7 +80,12 @@ function(toolchain_of preset out)
 endfunction()
 
 foreach(preset IN LISTS presets)
-  foreach(kind configure package workflow)
+  # The web page is made by its build, not by CPack: it has no package preset.
+  set(kinds configure package workflow)
+  if(kind_of_${preset} STREQUAL "web")
+    set(kinds configure workflow)
+  endif()
+  foreach(kind IN LISTS kinds)
     if(NOT preset IN_LIST ${kind}_presets)
       problem("CMakePresets.json has no ${kind} preset ${preset}")
     endif()

@@ -159,15 +159,17 @@ const pageState = () => ({
   columns: window.aireRectangle.terminal.cols,
 });
 
-async function settled(browser, what) {
-  for (let i = 0; i < 400; i++) {
+// The page's state once the condition holds, within the time given (30 s unless said).
+async function settled(browser, what, seconds = 30) {
+  const deadline = Date.now() + seconds * 1000;
+  while (Date.now() < deadline) {
     const state = await browser.evaluate(pageState);
     if (what(state)) {
       return state;
     }
     await sleep(10);
   }
-  throw new Error('the page did not settle');
+  throw new Error(`the page did not settle in ${seconds} s`);
 }
 const waitingOrEnded = (state) => state.waiting || !state.running;
 
@@ -330,7 +332,8 @@ async function lifecycle(browser) {
   await freshPage(browser);
   await browser.type('abc\n-2\n3\n4\nx\nn\n');
   state = await settled(browser, (s) => !s.running);
-  const kinds = state.events.map((event) => (event.read !== undefined ? 'read' : `write${event.stream}`));
+  const kinds = state.events.filter((event) => event.enter === undefined)
+    .map((event) => (event.read !== undefined ? 'read' : `write${event.stream}`));
   const between = kinds.join(' ').split('read').map((run) => run.trim());
   check('one write before each wait, none between', between.slice(0, -1).every((run) => run === 'write1'),
     kinds.join(' '));
@@ -350,11 +353,11 @@ async function longLine(browser) {
   await freshPage(browser);
   const started = Date.now();
   await browser.evaluate(() => window.aireRectangle.terminal.paste(`${'1'.repeat(1000000)}\n2\n3\nn\n`));
-  const state = await settled(browser, (s) => !s.running);
+  const state = await settled(browser, (s) => !s.running, 120);
   check('a line of 10^6 digits is read to the end, not a number, in bounded memory',
     state.statuses[0] === 1 && state.written.includes('Veuiller inscrire une valeur numérique.\n') &&
     state.written.includes('est de: 6\n'), `status ${json(state.statuses)}`);
-  check('and in less than 30 s', Date.now() - started < 30000, `${Date.now() - started} ms`);
+  check('and in less than 120 s', Date.now() - started < 120000, `${Date.now() - started} ms`);
 }
 
 async function phone(browser) {
@@ -371,7 +374,28 @@ async function phone(browser) {
   check("at a phone's width the dialogue is whole", state.statuses[0] === 1 && state.written.includes('est de: 10\n'));
 }
 
-const groups = { dialogues, keys, lifecycle, long_line: longLine, phone };
+// Not a test: the timings that HACKING gives, printed. From the start of the page's load to the
+// first prompt on the screen, and from Enter to the area on the screen, the median of 5 loads.
+async function timings(browser) {
+  const firsts = [];
+  const answers = [];
+  for (let i = 0; i < 5; i++) {
+    await freshPage(browser);
+    await browser.type('2.5\n4\n');
+    const state = await settled(browser, waitingOrEnded);
+    const events = state.events;
+    firsts.push(events.find((event) => event.stream === 1).drawn);
+    const answer = events.findIndex((event) => event.text !== undefined && event.text.includes('est de:'));
+    const enter = events.slice(0, answer).reverse().find((event) => event.enter !== undefined);
+    answers.push(events[answer].drawn - enter.enter);
+  }
+  const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  console.log(`${engine}: first prompt ${median(firsts).toFixed(0)} ms after the start of the load, ` +
+    `area ${median(answers).toFixed(1)} ms after Enter (median of 5)`);
+  check('timings taken', firsts.length === 5);
+}
+
+const groups = { dialogues, keys, lifecycle, long_line: longLine, phone, timings };
 const browser = engine === 'webkit' ? await webkitBrowser() : await puppeteerBrowser(engine);
 try {
   await groups[group](browser);

@@ -26,9 +26,14 @@
 
   // The terminal draws what it is given a moment later: how much it has still to draw.
   let undrawn = 0;
-  function show(text) {
+  function show(text, drawn) {
     undrawn++;
-    terminal.write(text, () => { undrawn--; });
+    terminal.write(text, () => {
+      undrawn--;
+      if (drawn) {
+        drawn(performance.now());
+      }
+    });
   }
 
   // The run of the program now shown, or none between runs.
@@ -70,6 +75,7 @@
   function typeCharacter(character) {
     switch (character) {
       case '\r': // Enter
+        record.events.push({ enter: performance.now() });
         show('\r\n');
         send(encoder.encode(line + '\n'));
         line = '';
@@ -125,11 +131,13 @@
       return;
     }
     const text = run.decoders[stream].decode(bytes, { stream: true });
-    record.events.push({ stream, text });
+    const event = { stream, text };
+    record.events.push(event);
     if (stream === 1) {
       record.written += text;
     }
-    show(text);
+    // When it is on the screen, since the page began to load: what the page's timings measure.
+    show(text, (at) => { event.drawn = at; });
   }
 
   function pageRead(room) {
