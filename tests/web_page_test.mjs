@@ -51,6 +51,8 @@ async function puppeteerBrowser(name) {
       for (const character of text) {
         if (character === '\n') {
           await page.keyboard.press('Enter');
+        } else if (character === '\t') {
+          await page.keyboard.press('Tab');
         } else if (character >= ' ' && character <= '~') {
           await page.keyboard.type(character);
         } else {
@@ -111,7 +113,7 @@ async function webkitBrowser() {
     }
   }
   const at = `/session/${session.sessionId}`;
-  const keyCodes = { Enter: '\uE007', Backspace: '\uE003' };
+  const keyCodes = { Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004' };
   async function keys(sequence) {
     const actions = [];
     for (const { value, down } of sequence) {
@@ -125,7 +127,9 @@ async function webkitBrowser() {
   return {
     open: (url) => call('POST', `${at}/url`, { url }),
     evaluate: (body) => call('POST', `${at}/execute/sync`, { script: `return (${body.toString()})();`, args: [] }),
-    type: (text) => keys(Array.from(text, (character) => ({ value: character === '\n' ? keyCodes.Enter : character }))),
+    type: (text) => keys(Array.from(text, (character) => ({
+      value: { '\n': keyCodes.Enter, '\t': keyCodes.Tab }[character] ?? character,
+    }))),
     press: (key) => (key.startsWith('Ctrl-')
       ? keys([{ value: '\uE009', down: true }, { value: key.slice(5).toLowerCase() }, { value: '\uE009', down: false }])
       : keys([{ value: keyCodes[key] }])),
@@ -234,8 +238,9 @@ async function typeDialogue(browser, input) {
   return settled(browser, (state) => !state.running);
 }
 
-// What a keyboard can type as the table has it: printable ASCII and line ends, nothing else.
-const typeable = (text) => /^[\x20-\x7e\n]*$/.test(text);
+// What a keyboard can type as the table has it: printable ASCII, tabs and line ends, nothing else
+// (no NUL, no byte beyond ASCII, which the page would send as UTF-8, no lone carriage return).
+const typeable = (text) => /^[\x20-\x7e\t\n]*$/.test(text);
 
 async function dialogues(browser) {
   const table = JSON.parse(readFileSync(dialoguesPath, 'utf8'));
