@@ -195,9 +195,7 @@ struct short_text {
 }
 
 // The number's value, converted from a text short enough for any number: overflow and every
-// rounding come out as they do for the whole text. The stream's extraction converts with strtof,
-// correctly rounded on every platform, as from_chars is; from_chars needs no locale and leaves
-// the value alone when it is beyond the floats, where the text's power of ten says which way.
+// rounding come out as they do for the whole text.
 [[nodiscard]] bool convert(const number_text& number, float& value)
 {
     if (!number.has_digit || (number.in_exponent && !number.has_exponent_digit)) {

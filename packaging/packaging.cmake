@@ -1,13 +1,11 @@
 # The packages users install, one kind a build: AIRE_RECTANGLE_PACKAGE names it (deb, a Debian
 # package; tarball, a portable tarball for any Linux; zip, the Windows zip; web, the web page), as
-# the package presets do, and packaging/KIND/ holds what that kind is made of. A build that names none
-# installs the program and its manual page alone, and has nothing for CPack.
-set(AIRE_RECTANGLE_PACKAGE "" CACHE STRING "The kind of package this build makes: deb, tarball, zip, or none")
-set_property(CACHE AIRE_RECTANGLE_PACKAGE PROPERTY STRINGS "" deb tarball zip web)
+# the package presets do, and packaging/KIND/ holds what that kind is made of. A build that names
+# none installs the program and its manual page alone, and has nothing for CPack.
 if(NOT AIRE_RECTANGLE_PACKAGE)
   return()
 endif()
-if(NOT AIRE_RECTANGLE_PACKAGE MATCHES "^(deb|tarball|zip|web)$")
+if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/${AIRE_RECTANGLE_PACKAGE}/package.cmake)
   message(FATAL_ERROR "AIRE_RECTANGLE_PACKAGE is ${AIRE_RECTANGLE_PACKAGE}: not deb, tarball, zip or web")
 endif()
 # The web page is one file that the build writes itself.

@@ -56,9 +56,7 @@ bool is_written_float(std::string_view text)
         static_cast<std::size_t>(std::distance<const char*>(copy.c_str(), end)) != copy.size()) {
         return false;
     }
-    std::ostringstream rewritten;
-    rewritten << value;
-    return rewritten.str() == text;
+    return reference::written_by_stream(value) == text;
 }
 
 // A line is prompts written one after another (no answer is echoed in memory), then at most

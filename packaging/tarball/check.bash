@@ -11,7 +11,7 @@ check_package() {
     fail "its program needs a loader or a shared library"
   fi
   grep -q GNU_RELRO <<< "$headers" || fail "its program has no read-only relocations"
-  case $program_kind in
+  case $linking in
     static-pie)
       grep -q 'Type: *DYN' <<< "$headers" || fail "its program is not position-independent"
       grep -q 'FLAGS_1.*NOW' <<< "$headers" || fail "its program is not bound at start"
