@@ -2,6 +2,8 @@
 # to_chars with a precision; the libc++ of Debian's Emscripten (the web edition) has neither, and
 # the number's reading and the area's text fall back on strtof and snprintf there, what the
 # streams themselves call. The interface target says which, to the two sources that use them.
+# A build given AIRE_RECTANGLE_HAS_FLOAT_CHARCONV=OFF (the no-charconv preset) takes the fallback
+# where the library has both, so that the web edition's conversions are tested natively.
 include(CheckCXXSourceCompiles)
 set(CMAKE_CXX_STANDARD 17)
 check_cxx_source_compiles([[

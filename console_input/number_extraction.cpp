@@ -18,14 +18,15 @@ namespace {
 using traits = std::char_traits<char>;
 
 // Which float is nearest to a decimal number depends only on its first significant digits and
-// on whether a nonzero digit follows them. A halfway point between two floats is an odd multiple
-// of 2^-150 below 2^128, so it has at most 113 significant digits ((2^24 - 1) * 2^-150, halfway
-// between the largest subnormal and FLT_MIN, has 113): a number cut after more than that, with a
-// 1 standing for whatever nonzero digits were cut, lies on the same side of every halfway point
-// as the whole number.
+// on whether a nonzero digit follows them. A halfway point between two floats is a multiple of
+// 2^-150 below 2^128 (not always an odd one: 1 + 2^-24 is even), so it has at most 113
+// significant digits ((2^24 - 1) * 2^-150, halfway between the largest subnormal and FLT_MIN, has
+// 113): a number cut after more than that, with a 1 standing for whatever nonzero digits were
+// cut, lies on the same side of every halfway point as the whole number.
 constexpr std::size_t kept_digits = 256;
 // Counts of digits stop here, which no input reaches in practice (10^15 digits is a petabyte);
-// the sum of two of them cannot overflow.
+// the sum of two of them cannot overflow. The exponent's digits stop being added once it reaches
+// the limit too, so it stays below 10^16.
 constexpr std::int64_t count_limit = 1'000'000'000'000'000;
 // Beyond this power of ten every float is zero or infinite, so the converted text need not say
 // more.

@@ -159,6 +159,11 @@ TEST(long_number, is_read_whole_without_being_stored)
          {"0.", '0', digits, "1\n"},
          base + not_positive + calculation("6")},
         {"zeros_in_the_exponent", {"1e", '0', digits, "2\n"}, base + twice("200")},
+        // Counts of digits and the exponent as long as the line: neither may stop short.
+        {"zeros_balanced_by_the_exponent", {"1", '0', digits, "e-100000000\n"}, base + twice("2")},
+        {"zeros_after_the_point_balanced_by_the_exponent",
+         {"0.", '0', digits, "1e100000001\n"},
+         base + twice("2")},
         {"fives_after_the_point", {"1.", '5', digits, "\n"}, base + twice("3.11111")},
     };
     program_run run = answering("2\n3\nn\n");

@@ -2,7 +2,10 @@
 // float: extract_number must take the same characters and give the same value and flags as
 // `in >> value`, and text_of_area must give the text of `out << value`, on the texts where a
 // reading that keeps too few digits, forgets the cut ones or saturates a count too soon would
-// come out another way.
+// come out another way. The runs of zeros here are of 10^5 and 10^6 digits, so they catch a count
+// of digits or an exponent that stops at 10^6 or below; dialogue_test's numbers of 10^8 digits,
+// balanced by an exponent of as many, catch one that stops at 10^8 or below. A limit between
+// 10^8 and the 10^15 of the reading is caught by no test: no input that long can be run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -186,12 +189,19 @@ TEST(number_reading, stops_where_the_stream_stops)
         {"sign_after_a_signed_exponent", "1e+1-5", 10.0F},
         {"second_exponent", "1e1e5", 10.0F},
         {"second_point", "1.5.5", 1.5F},
+        {"capital_exponent", "1E2", 100.0F},
+        {"capital_exponent_with_a_sign", "25E-1", 2.5F},
         {"exponent_without_digits", "1e", std::nullopt},
         {"exponent_sign_without_digits", "1e+x", std::nullopt},
         {"exponent_before_any_digit", ".e1", std::nullopt},
         {"sign_alone", "-", std::nullopt},
         {"negative_zero", "-0", -0.0F},
         {"negative_zero_below_the_floats", "-1e-50", -0.0F},
+        {"smallest_subnormal", "1e-45", smallest_subnormal},
+        // Just beyond half the smallest subnormal after a cut at a power of 10^-45, which would
+        // round up to it: the whole text is below that half, and zero.
+        {"below_the_floats_by_two_powers", "7.1e-47", 0.0F},
+        {"just_beyond_the_largest", "3.4028236e38", std::nullopt},
         {"beyond_the_floats", "1e39", std::nullopt},
         {"negative_beyond_the_floats", "-1e39", std::nullopt},
         {"exponent_far_beyond_any_count", "1e99999999999999999999999", std::nullopt},

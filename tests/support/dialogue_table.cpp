@@ -37,6 +37,10 @@ const std::vector<dialogue>& all_dialogues()
          calculation("1.2e+06") + calculation("1e-05") + calculation("123457") + base + height +
              not_positive + height + result("1") + question,
          1},
+        {"capital_exponent_and_the_smallest_positive_side",
+         "1E2\n3\no\n1e-45\n1\no\n7.1e-47\n1\n1\nn\n",
+         calculation("300") + calculation("1.4013e-45") + base + not_positive + calculation("1"),
+         1},
         {"point_or_sign_after_the_exponent_ends_the_number", "1e1.5\n2e1-5\nn\n",
          calculation("200"), 1},
         {"side_beyond_single_precision_is_not_a_number", "1e39\n2\n2\nn\n",
