@@ -61,16 +61,13 @@ elseif(NOT MSVC)
     target_compile_options(aire_rectangle_hardening
                            INTERFACE "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
   endif()
-  # A position-independent program whose relocations are read-only and bound at start; the
-  # portable one is also static, so that it needs no library nor loader of the system it runs on.
-  # A toolchain whose C library has no static-pie start file says so: its portable program is
-  # static, at a fixed address, with the rest of the hardening.
-  if(NOT DEFINED AIRE_RECTANGLE_STATIC_PIE)
-    set(AIRE_RECTANGLE_STATIC_PIE ON)
-  endif()
-  if(AIRE_RECTANGLE_PORTABLE AND NOT AIRE_RECTANGLE_STATIC_PIE)
+  # A position-independent program whose relocations are read-only and bound at start. The
+  # portable one is also static, so that it needs no library nor loader of the system it runs on;
+  # where the C library has no static-pie start file, the release target's row says static: at a
+  # fixed address, with the rest of the hardening.
+  if(AIRE_RECTANGLE_LINKING STREQUAL "static")
     target_link_options(aire_rectangle_hardening INTERFACE -static LINKER:-z,relro,-z,now)
-  elseif(AIRE_RECTANGLE_PORTABLE)
+  elseif(AIRE_RECTANGLE_LINKING STREQUAL "static-pie")
     target_compile_options(aire_rectangle_hardening INTERFACE -fPIE)
     target_link_options(aire_rectangle_hardening INTERFACE -static-pie LINKER:-z,relro,-z,now)
   else()

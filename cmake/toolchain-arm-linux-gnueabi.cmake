@@ -4,6 +4,4 @@
 # no ARMv7 code.
 set(CMAKE_SYSTEM_PROCESSOR armv6)
 set(debian_cross_triplet arm-linux-gnueabi)
-# Debian 12 has no static-pie start file for 32-bit ARM: the portable program is static alone.
-set(AIRE_RECTANGLE_STATIC_PIE OFF)
 include(${CMAKE_CURRENT_LIST_DIR}/debian_cross_compiler.cmake)

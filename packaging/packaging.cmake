@@ -1,12 +1,13 @@
-# The packages users install, one kind a build: AIRE_RECTANGLE_PACKAGE names it (deb, a Debian
-# package; tarball, a portable tarball for any Linux; zip, the Windows zip; web, the web page), as
-# the package presets do, and packaging/KIND/ holds what that kind is made of. A build that names
-# none installs the program and its manual page alone, and has nothing for CPack.
+# The packages users install, one kind a build, as the release target's row names it (deb, a
+# Debian package; tarball, a portable tarball for any Linux; zip, the Windows zip; web, the web
+# page), and packaging/KIND/ holds what that kind is made of. A build that names no target
+# installs the program and its manual page alone, and has nothing for CPack.
 if(NOT AIRE_RECTANGLE_PACKAGE)
   return()
 endif()
 if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/${AIRE_RECTANGLE_PACKAGE}/package.cmake)
-  message(FATAL_ERROR "AIRE_RECTANGLE_PACKAGE is ${AIRE_RECTANGLE_PACKAGE}: not deb, tarball, zip or web")
+  message(FATAL_ERROR "${AIRE_RECTANGLE_RELEASE_TARGET} is of the kind ${AIRE_RECTANGLE_PACKAGE}, "
+                      "which packaging/ has no folder for")
 endif()
 # The web page is one file that the build writes itself.
 if(AIRE_RECTANGLE_PACKAGE STREQUAL "web")
@@ -21,10 +22,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 
 set(packaging_build ${PROJECT_BINARY_DIR}/packaging)
-
-# Folders as every package has them, whatever the umask of whoever builds: those that install()
-# makes and those that CPack makes itself.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/normalize_staging.cmake)
 
 include(${CMAKE_CURRENT_LIST_DIR}/${AIRE_RECTANGLE_PACKAGE}/package.cmake)
 

@@ -1,8 +1,24 @@
-# Reading packaging/release-targets from bash, for .ci/run and packaging/check.
+# Reading packaging/release-targets from bash, and installing what its rows need, for .ci/run,
+# packaging/release and packaging/check.
 
 # The table's rows, its comments and empty lines left out.
 release_target_rows() {
   grep -v -e '^#' -e '^[[:space:]]*$' "$(dirname "${BASH_SOURCE[0]}")/release-targets"
+}
+
+# The presets of the table, one a line, in its order.
+release_target_presets() {
+  release_target_rows | awk '{ print $1 }'
+}
+
+# The row of the preset, read into preset, kind, file, system, toolchain, linking, emulator, cpu
+# and needs; fails when the table has no such row.
+release_target_row() {
+  local wanted=$1
+  while read -r preset kind file system toolchain linking emulator cpu needs; do
+    [ "$preset" != "$wanted" ] || return 0
+  done < <(release_target_rows)
+  return 1
 }
 
 # The qemu-user command that runs a target's program here on the oldest processor it claims,
@@ -17,4 +33,53 @@ emulator_command() {
       [ "$2" = - ] || emulator+=(-cpu "$2")
       ;;
   esac
+}
+
+# apt waits this long for a lock that another apt holds, as unattended-upgrades may.
+apt_get() {
+  DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"
+}
+
+# Installs those of the Debian packages given that are missing, each named as in the table's
+# needs column: NAME, NAME:ARCH for a library of a foreign architecture (the architecture is
+# added, and these come after the rest: with armhf added first, apt would take Wine's recommended
+# 32-bit part for armhf, which cannot run here), or NAME? for a package whose command of the same
+# name is wanted, installed only where no such command is on PATH (npm: a node from elsewhere
+# brings its own).
+install_missing() {
+  local item missing=() foreign=() architecture
+  for item in "$@"; do
+    case $item in
+      *\?) command -v "${item%\?}" > /dev/null || missing+=("${item%\?}") ;;
+      *:*) dpkg-query -W -f='${Status}' "$item" 2> /dev/null | grep -q 'install ok installed' || foreign+=("$item") ;;
+      *) dpkg-query -W -f='${Status}' "$item" 2> /dev/null | grep -q 'install ok installed' || missing+=("$item") ;;
+    esac
+  done
+  if ((${#missing[@]} > 0)); then
+    echo "Installing: ${missing[*]}"
+    apt_get update -qq
+    apt_get install -y -qq "${missing[@]}"
+  fi
+  if ((${#foreign[@]} > 0)); then
+    for item in "${foreign[@]}"; do
+      architecture=${item#*:}
+      dpkg --print-foreign-architectures | grep -q -x "$architecture" || dpkg --add-architecture "$architecture"
+    done
+    echo "Installing: ${foreign[*]}"
+    apt_get update -qq
+    apt_get install -y -qq "${foreign[@]}"
+  fi
+}
+
+# What packaging/release needs for every target: to check a download (file names its contents),
+# and to build it again elsewhere and compare (faketime, disorderfs on FUSE, diffoscope, git).
+release_needs=(file faketime disorderfs fuse3 diffoscope-minimal git)
+
+# The needs of every row and of packaging/release, one a line.
+all_release_needs() {
+  local needs
+  printf '%s\n' "${release_needs[@]}"
+  while read -r _ _ _ _ _ _ _ _ needs; do
+    tr , '\n' <<< "$needs"
+  done < <(release_target_rows)
 }

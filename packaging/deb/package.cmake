@@ -1,11 +1,19 @@
 # The Debian package: the program under /usr, its manual page, the Debian copyright and
 # changelog, and a lintian override.
 set(CPACK_GENERATOR DEB)
-# A cross build's toolchain says which Debian architecture the package is for.
+# A cross build's toolchain says which Debian architecture the package is for, dpkg that of a
+# native build; the file's name, the release target's row, must end with it.
 if(AIRE_RECTANGLE_DEBIAN_ARCHITECTURE)
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${AIRE_RECTANGLE_DEBIAN_ARCHITECTURE})
+else()
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endif()
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+if(NOT AIRE_RECTANGLE_PACKAGE_FILE MATCHES "_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}\\.deb$")
+  message(FATAL_ERROR "${AIRE_RECTANGLE_RELEASE_TARGET}: the package is for ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}, "
+                      "which its file ${AIRE_RECTANGLE_PACKAGE_FILE} does not say")
+endif()
+set(CPACK_DEBIAN_FILE_NAME ${AIRE_RECTANGLE_PACKAGE_FILE})
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -1,9 +1,10 @@
 # The checks of a portable tarball, sourced by packaging/check: its members, a program that
-# needs no loader nor library, its hardening, its manual page, the README's example.
+# needs no loader nor library, its hardening, its manual page, the others' code it names, the
+# README's example.
 check_package() {
   local folder=${name%.tar.gz} program headers
   check_members "$(tar -tzf "$file" | LC_ALL=C sort)" "$(printf '%s\n' "$folder/" "$folder/LICENSE" \
-    "$folder/LISEZMOI.txt" "$folder/aire-rectangle" "$folder/aire-rectangle.1")"
+    "$folder/LISEZMOI.txt" "$folder/THIRD-PARTY.txt" "$folder/aire-rectangle" "$folder/aire-rectangle.1")"
   tar -xzf "$file" -C "$work" --warning=no-timestamp
   program=$work/$folder/aire-rectangle
   headers=$(readelf -lhd "$program")
@@ -23,5 +24,7 @@ check_package() {
       fail "its program, as built in $build, has no stack protector"
   fi
   check_manual_page "$work/$folder/aire-rectangle.1"
+  check_third_party "$work/$folder/THIRD-PARTY.txt" '(glibc)' 'libstdc++'
+
   check_example "$program"
 }

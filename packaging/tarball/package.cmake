@@ -1,7 +1,23 @@
 # The portable tarball: one folder to unpack anywhere, the program (static: this kind of build
 # links it so), its manual page, its license and a short French read-me side by side.
 set(CPACK_GENERATOR TGZ)
-set(CPACK_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION}-linux-${CMAKE_SYSTEM_PROCESSOR})
+# Named as the release target's row names it; its folder, the same less .tar.gz.
+string(REGEX REPLACE "\\.tar\\.gz$" "" CPACK_PACKAGE_FILE_NAME ${AIRE_RECTANGLE_PACKAGE_FILE})
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/normalize.cmake)
+# The processors it runs on, as the read-me names them: the 32-bit ARM program, for ARMv6, runs
+# on every later 32-bit ARM too.
+if(CMAKE_SYSTEM_PROCESSOR STREQUAL "armv6")
+  set(tarball_processors "ARM 32 bits, de l'ARMv6 (uname -m : armv6l)\nà l'ARMv7 et après (armv7l)")
+else()
+  set(tarball_processors "${CMAKE_SYSTEM_PROCESSOR} (uname -m : ${CMAKE_SYSTEM_PROCESSOR})")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/LISEZMOI.txt.in ${packaging_build}/LISEZMOI.txt @ONLY)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${packaging_build}/LISEZMOI.txt DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The others' code that the static program holds: the C library and GCC's runtime libraries.
+include(${CMAKE_CURRENT_LIST_DIR}/../third_party.cmake)
+third_party_library(third_party_text "La bibliothèque C de GNU (glibc) @UPSTREAM@" "LGPL-2.1-or-later" libc.a SOURCE_OF glibc)
+third_party_library(third_party_text "Les bibliothèques d'exécution de GCC @UPSTREAM@ (libstdc++, libgcc)"
+                    "GPL-3.0-or-later WITH GCC-exception-3.1" libstdc++.a)
+file(WRITE ${packaging_build}/THIRD-PARTY.txt "${third_party_text}")
+install(FILES ${packaging_build}/THIRD-PARTY.txt DESTINATION ${CMAKE_INSTALL_BINDIR})

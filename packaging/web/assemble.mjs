@@ -1,15 +1,15 @@
 // Writes the web edition's page: one HTML file with everything inlined (the styles, xterm.js, the
 // program with its WebAssembly, the console), a Content-Security-Policy that allows no
 // connection and no script but its own, and nothing that varies from one build to the next.
-//   node assemble.mjs OUTPUT VERSION PROGRAM_JS NODE_MODULES
+//   node assemble.mjs OUTPUT VERSION PROGRAM_JS NODE_MODULES THIRD_PARTY_TEXT
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const [output, version, program, modules] = process.argv.slice(2);
-if (!modules) {
-  console.error('usage: node assemble.mjs OUTPUT VERSION PROGRAM_JS NODE_MODULES');
+const [output, version, program, modules, thirdParty] = process.argv.slice(2);
+if (!thirdParty) {
+  console.error('usage: node assemble.mjs OUTPUT VERSION PROGRAM_JS NODE_MODULES THIRD_PARTY_TEXT');
   process.exit(2);
 }
 const here = dirname(fileURLToPath(import.meta.url));
@@ -48,7 +48,13 @@ const policy = [
   "base-uri 'none'",
   "form-action 'none'",
 ].join('; ');
+// The others' code named in a comment, which "--" would end.
+const thirdPartyText = read(thirdParty).trimEnd();
+if (thirdPartyText.includes('--')) {
+  throw new Error('the THIRD-PARTY text holds "--", which would end its comment');
+}
 const page = read(join(here, 'page.html.in'))
+  .replace('@THIRD_PARTY@', () => thirdPartyText)
   .replaceAll('@VERSION@', version)
   .replace('@CONTENT_SECURITY_POLICY@', policy)
   .replace('@STYLES@', () => styles)

@@ -1,6 +1,6 @@
 # The checks of the web page, sourced by packaging/check: one file of at most 1 MiB, in French,
 # whose Content-Security-Policy allows no connection and no script but its one inline script
-# (named by its hash), and that refers to nothing outside itself. The page's dialogue is checked
+# (named by its hash), that refers to nothing outside itself and names the others' code it holds. The page's dialogue is checked
 # in three browsers by its own tests (the web preset's).
 check_package() {
   local size policy directive hex digest
@@ -8,6 +8,9 @@ check_package() {
   ((size <= 1048576)) || fail "it is $size bytes, more than 1 MiB"
   grep -q -x '<html lang="fr">' "$file" || fail "its language is not French"
   grep -q -x "<title>aire-rectangle .*</title>" "$file" || fail "its title does not name the program"
+  sed -n '/^<!-- THIRD-PARTY$/,/^-->$/p' "$file" > "$work/THIRD-PARTY.txt"
+  check_third_party "$work/THIRD-PARTY.txt" '@xterm/xterm' 'Emscripten'
+
   policy=$(sed -n 's/^<meta http-equiv="Content-Security-Policy" content="\(.*\)">$/\1/p' "$file")
   [ -n "$policy" ] || fail "it has no Content-Security-Policy"
   for directive in "default-src 'none'" "connect-src 'none'"; do

@@ -1,4 +1,4 @@
-# The web edition's page: one HTML file, build/PRESET/aire-rectangle-VERSION-web.html, with its
+# The web edition's page: one HTML file, named as the release target's row names it, with its
 # .sha256, that holds everything it needs (the WebAssembly program, the terminal, the console's
 # script, the styles) and asks nothing of the network. Made by the build, not by CPack.
 if(NOT EMSCRIPTEN)
@@ -21,13 +21,47 @@ add_custom_command(
   DEPENDS ${web_source}/package.json ${web_source}/package-lock.json
   COMMENT "Installing the web page's npm modules from package-lock.json" VERBATIM)
 
-set(AIRE_RECTANGLE_WEB_PAGE ${PROJECT_BINARY_DIR}/${PROJECT_NAME}-${PROJECT_VERSION}-web.html
+# The others' code that the page holds, named in a comment at its top: the terminal, as the lock
+# file pins it, and Emscripten's runtime and C++ library, as Debian's package has them.
+include(${CMAKE_CURRENT_LIST_DIR}/../third_party.cmake)
+file(READ ${web_source}/package-lock.json lock)
+set(third_party_text "Le code d'autres projets dans aire-rectangle ${PROJECT_VERSION}
+(${AIRE_RECTANGLE_PACKAGE_FILE})
+
+La page contient les composants qui suivent, chacun sous sa propre licence :
+")
+foreach(module @xterm/xterm @xterm/addon-fit)
+  string(JSON module_version GET "${lock}" packages node_modules/${module} version)
+  if(module STREQUAL "@xterm/xterm")
+    set(what "xterm.js, le terminal")
+  else()
+    set(what "l'extension de xterm.js qui ajuste le terminal à sa boîte")
+  endif()
+  string(APPEND third_party_text "
+- ${module} ${module_version} : ${what}
+  Licence : MIT ; sa notice est dans le script de la page.
+  Paquet npm : ${module} ${module_version}, tel que package-lock.json le fixe
+")
+endforeach()
+debian_origin(${EMSCRIPTEN_ROOT_PATH}/emcc.py)
+string(APPEND third_party_text "
+- Emscripten ${out_upstream} : son runtime, sa bibliothèque C (de musl) et
+  sa bibliothèque C++ (libc++ et libc++abi de LLVM), compilés dans le programme
+  Licences : MIT ou NCSA (Emscripten), MIT (musl), Apache-2.0 WITH
+  LLVM-exception, MIT ou NCSA (libc++, libc++abi).
+  Paquet Debian : ${out_package} ${out_version}
+  Paquet source Debian : ${out_source} ${out_source_version}
+      (apt-get source ${out_source}=${out_source_version})
+")
+file(WRITE ${web_build}/THIRD-PARTY.txt "${third_party_text}")
+
+set(AIRE_RECTANGLE_WEB_PAGE ${PROJECT_BINARY_DIR}/${AIRE_RECTANGLE_PACKAGE_FILE}
     CACHE INTERNAL "The web page")
 get_filename_component(page_name ${AIRE_RECTANGLE_WEB_PAGE} NAME)
 add_custom_command(
   OUTPUT ${AIRE_RECTANGLE_WEB_PAGE} ${AIRE_RECTANGLE_WEB_PAGE}.sha256
   COMMAND ${AIRE_RECTANGLE_NODE} ${web_source}/assemble.mjs ${AIRE_RECTANGLE_WEB_PAGE} ${PROJECT_VERSION}
-          $<TARGET_FILE:aire-rectangle> ${web_build}/node_modules
+          $<TARGET_FILE:aire-rectangle> ${web_build}/node_modules ${web_build}/THIRD-PARTY.txt
   COMMAND ${CMAKE_COMMAND} -DFILE=${AIRE_RECTANGLE_WEB_PAGE} -P ${web_source}/write_sha256.cmake
   DEPENDS aire-rectangle ${web_source}/assemble.mjs ${web_source}/page.html.in ${web_source}/page.css
           ${web_source}/console.js ${web_build}/node_modules/.package-lock.json

@@ -1,15 +1,17 @@
 # The checks of the Windows zip, sourced by packaging/check: its members, CR LF line ends, the
-# program's imports, version information and manifest, the README's example under Wine.
+# others' code it names, the program's imports, version information and manifest, the README's
+# example under Wine.
 check_package() {
   local folder=${name%.zip} exe imports resources version field
   check_members "$(unzip -Z1 "$file" | LC_ALL=C sort)" "$(printf '%s\n' \
-    "$folder/LICENSE.txt" "$folder/LISEZMOI.txt" "$folder/aire-rectangle.exe")"
+    "$folder/LICENSE.txt" "$folder/LISEZMOI.txt" "$folder/THIRD-PARTY.txt" "$folder/aire-rectangle.exe")"
   unzip -q "$file" -d "$work"
   exe=$work/$folder/aire-rectangle.exe
-  # Both texts end every line with CR LF, as Windows editors expect.
-  if grep -v -q $'\r$' "$work/$folder/LICENSE.txt" "$work/$folder/LISEZMOI.txt"; then
+  # The texts end every line with CR LF, as Windows editors expect.
+  if grep -v -q $'\r$' "$work/$folder/LICENSE.txt" "$work/$folder/LISEZMOI.txt" "$work/$folder/THIRD-PARTY.txt"; then
     fail "a text has a line that does not end with CR LF"
   fi
+  check_third_party "$work/$folder/THIRD-PARTY.txt" 'mingw-w64' 'winpthreads' 'libstdc++'
   # The program stands alone: it imports only DLLs that come with every Windows.
   imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | LC_ALL=C sort | tr '\n' ' ')
   [ "$imports" = 'KERNEL32.dll msvcrt.dll ' ] || fail "its program imports $imports"
@@ -21,5 +23,10 @@ check_package() {
     grep -q -F "VALUE \"$field\", \"$version\"" <<< "$resources" || fail "its program's $field is not $version"
   done
   grep -q -F 'requestedExecutionLevel level=""asInvoker""' <<< "$resources" || fail "its program has no manifest"
+  # Wine keeps its prefix in the home folder; an account without one gets a prefix of its own
+  # here, so that a Wine that cannot start is not taken for the program's fault.
+  [ -w "${HOME:-/nonexistent}" ] || export WINEPREFIX=$work/wine-prefix
+  WINEDEBUG=-all wine cmd /c exit 0 > "$work/wine.txt" 2>&1 < /dev/null ||
+    fail "Wine does not start here, so its program cannot be run: $(tail -n 1 "$work/wine.txt")"
   WINEDEBUG=-all check_example "$exe"
 }

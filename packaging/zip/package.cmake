@@ -1,6 +1,8 @@
 # The Windows zip: one folder to unzip, the program, its license and a short French read-me side
 # by side, the texts with the CR LF line ends that every Windows editor shows.
 set(CPACK_GENERATOR ZIP)
+# Named as the release target's row names it; its folder, the same less .zip.
+string(REGEX REPLACE "\\.zip$" "" CPACK_PACKAGE_FILE_NAME ${AIRE_RECTANGLE_PACKAGE_FILE})
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/normalize.cmake)
 # The zip's normalizer, looked for now so that a missing one stops the configure rather than the
 # package.
@@ -9,3 +11,13 @@ configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${packaging_build}/LICENSE.txt @ONL
 configure_file(${CMAKE_CURRENT_LIST_DIR}/LISEZMOI.txt.in ${packaging_build}/LISEZMOI.txt @ONLY
                NEWLINE_STYLE CRLF)
 install(FILES ${packaging_build}/LICENSE.txt ${packaging_build}/LISEZMOI.txt DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The others' code that the static program holds: mingw-w64's runtime and its threads, and GCC's
+# runtime libraries.
+include(${CMAKE_CURRENT_LIST_DIR}/../third_party.cmake)
+third_party_library(third_party_text "Le runtime de mingw-w64 @UPSTREAM@ (CRT)" "ZPL-2.1, et domaine public pour une part" libmsvcrt.a)
+third_party_library(third_party_text "winpthreads de mingw-w64 @UPSTREAM@" "MIT (expat), et BSD-3-Clause pour une part" libwinpthread.a)
+third_party_library(third_party_text "Les bibliothèques d'exécution de GCC @UPSTREAM@ (libstdc++, libgcc)"
+                    "GPL-3.0-or-later WITH GCC-exception-3.1" libstdc++.a)
+file(CONFIGURE OUTPUT ${packaging_build}/THIRD-PARTY.txt CONTENT "${third_party_text}" @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${packaging_build}/THIRD-PARTY.txt DESTINATION ${CMAKE_INSTALL_BINDIR})

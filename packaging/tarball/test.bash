@@ -1,0 +1,30 @@
+# The tests of a portable tarball where its program runs, sourced by packaging/release, as root:
+# unpacked and run by an ordinary user in a home folder, as LISEZMOI.txt says; the outside tests
+# against it unpacked, and alone in an empty root but for the static emulator of another
+# processor, each under the row's emulator on its oldest processor.
+test_package() {
+  local folder=${name%.tar.gz} home unpacked program root alone=("${emulator[@]}")
+  home=$(runuser -u "$builder" -- bash -c 'echo ~')
+  install -o "$builder" -m 644 "$package" "$home/"
+  runuser -u "$builder" -- env -C "$home" bash -c '
+    tar -xzf "$1" --warning=no-timestamp && cd "$2" || exit 3
+    shift 2
+    status=0
+    printf "2.5\n4\nn\n" | "$@" ./aire-rectangle > aire.txt || status=$?
+    [ "$status" -eq 1 ] && grep -q "L'"'"'aire du rectangle est de: 10$" aire.txt' \
+    run "$name" "$folder" "${emulator[@]}" || fail "$folder does not run in a home folder"
+  rm -rf "${home:?}/$folder" "${home:?}/$name"
+  unpacked=$(mktemp -d)
+  tar -xzf "$package" -C "$unpacked" --warning=no-timestamp
+  program=$unpacked/$folder/aire-rectangle
+  test_program "${emulator[@]}" "$program"
+  root=$(mktemp -d)
+  chmod 755 "$root"
+  cp "$program" "$root/"
+  if ((${#alone[@]} > 0)); then
+    cp "/usr/bin/${alone[0]}-static" "$root/"
+    alone[0]=/${alone[0]}-static
+  fi
+  test_program chroot "$root" "${alone[@]}" /aire-rectangle
+  rm -rf "$unpacked" "$root"
+}

@@ -1,0 +1,73 @@
+# The others' code that a download holds, named in its THIRD-PARTY text: each component, its
+# version and its license, and the Debian package it was taken from with that package's source
+# package, where its source is. Included by the kinds whose program holds others' code: the
+# portable tarball and the Windows zip link their C and C++ libraries statically, the web page
+# inlines its terminal and Emscripten's runtime. The .deb's program links the system's own
+# libraries, which Debian's copyright files cover.
+
+# The Debian package that holds a file: its name and version, its source package's name and
+# version, and the upstream version (before the Debian revision), in out_package, out_version,
+# out_source, out_source_version and out_upstream.
+function(debian_origin file)
+  file(REAL_PATH ${file} path)
+  execute_process(COMMAND dpkg-query -S ${path} OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX REPLACE "[:,].*" "" name "${owner}")
+  execute_process(COMMAND dpkg-query -W [[-f=${Version} ${source:Package} ${source:Version}]] ${name}
+                  OUTPUT_VARIABLE fields OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE " " ";" fields "${fields}")
+  list(GET fields 0 version)
+  list(GET fields 1 source)
+  list(GET fields 2 source_version)
+  string(REGEX REPLACE "^([0-9][0-9.]*[0-9]).*" "\\1" upstream "${version}")
+  set(out_package ${name} PARENT_SCOPE)
+  set(out_version ${version} PARENT_SCOPE)
+  set(out_source ${source} PARENT_SCOPE)
+  set(out_source_version ${source_version} PARENT_SCOPE)
+  set(out_upstream ${upstream} PARENT_SCOPE)
+endfunction()
+
+# The library the compiler links for a name (libc.a, say), as a path.
+function(linked_library name out)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${name} OUTPUT_VARIABLE path
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT IS_ABSOLUTE "${path}")
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} links no ${name}")
+  endif()
+  set(${out} ${path} PARENT_SCOPE)
+endfunction()
+
+# One component of the text, the library that the compiler links for it named by the title
+# (@UPSTREAM@ standing for its version) and its license, with the Debian package it comes from
+# and that package's source package. A Debian cross package (VERSIONcrossN) is made from the
+# source of another source package at VERSION: SOURCE_OF names it, where it is not the cross
+# source package's name less -cross or -cross-ports.
+function(third_party_library text_variable title license library)
+  cmake_parse_arguments(PARSE_ARGV 4 arg "" "SOURCE_OF" "")
+  linked_library(${library} path)
+  debian_origin(${path})
+  string(REPLACE "@UPSTREAM@" "${out_upstream}" title "${title}")
+  set(text "
+- ${title}
+  Licence : ${license}.
+  Paquet Debian : ${out_package} ${out_version}
+  Paquet source Debian : ${out_source} ${out_source_version}
+      (apt-get source ${out_source}=${out_source_version})
+")
+  if(NOT arg_SOURCE_OF)
+    string(REGEX REPLACE "-cross(-ports)?$" "" arg_SOURCE_OF ${out_source})
+  endif()
+  if(out_version MATCHES "^(.*)cross[0-9]+$")
+    string(APPEND text "  Son source : le paquet source Debian ${arg_SOURCE_OF} ${CMAKE_MATCH_1}
+")
+  endif()
+  set(${text_variable} "${${text_variable}}${text}" PARENT_SCOPE)
+endfunction()
+
+# The text's head: what it is about.
+set(third_party_text "Le code d'autres projets dans aire-rectangle ${PROJECT_VERSION}
+(${AIRE_RECTANGLE_PACKAGE_FILE})
+
+Le programme contient, liés statiquement, les composants qui suivent,
+chacun sous sa propre licence :
+")

@@ -1,0 +1,13 @@
+# A Windows zip with one fault, sourced by packaging/release, which packaging/check must refuse:
+# the zip with a stray file in its folder.
+fault='with a stray file'
+spoil_package() {
+  local unpacked folder
+  folder=$(basename "$1" .zip)
+  unpacked=$(mktemp -d)
+  cp "$1" "$2"
+  mkdir "$unpacked/$folder"
+  echo stray > "$unpacked/$folder/stray.txt"
+  (cd "$unpacked" && zip -q -r "$2" .)
+  rm -rf "$unpacked"
+}
