@@ -1,22 +1,27 @@
 // The web edition's page in a real browser engine (Chromium, Firefox or WebKit), opened from
-// file:// and typed into key by key, as a person would:
+// file:// (and over http from a server on 127.0.0.1) and typed into key by key, as a person would:
 //   node web_page_test.mjs ENGINE GROUP PAGE DIALOGUES_JSON NODE_MODULES
 // GROUP is one of: dialogues (every case of the dialogue table that a keyboard can type, its
-// output byte for byte, its screen, its status), keys (the line discipline), lifecycle (the end
-// line, the restart, one write per wait, no request), long_line, phone. Prints one line a check
-// and "N passed, M failed"; exits 1 on any failure.
+// output byte for byte, its screen, its status), keys (the line discipline), typed (the table of
+// typed_screens.json: keys and pastes whose screen must be a terminal's for the same keys at the
+// same width), lifecycle (the end line, the restart, the results kept, one write per wait, no
+// request, the policy, over file:// and http), layout (the button, a resize, inserted text, a
+// copy), long_line, phone. Prints one line a check and "N passed, M failed"; exits 1 on any
+// failure.
 import { spawn } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
-import { join } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { createServer as createHttpServer } from 'node:http';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 
 const [engine, group, pagePath, dialoguesPath, modules] = process.argv.slice(2);
 if (!modules) {
   console.error('usage: node web_page_test.mjs ENGINE GROUP PAGE DIALOGUES_JSON NODE_MODULES');
   process.exit(2);
 }
-const pageUrl = pathToFileURL(pagePath).href;
+let pageUrl = pathToFileURL(pagePath).href;
+const typedScreensPath = join(dirname(fileURLToPath(import.meta.url)), 'support', 'typed_screens.json');
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const clearScreen = '\x1b[H\x1b[2J\x1b[3J';
 
@@ -43,10 +48,10 @@ async function puppeteerBrowser(name) {
       await cdp.send('Input.dispatchKeyEvent', { type, key: character, text: type === 'keyDown' ? character : undefined });
     }
   }
-  const keys = { Enter: 'Enter', Backspace: 'Backspace' };
+  const keys = { Enter: 'Enter', Backspace: 'Backspace', Tab: 'Tab', ArrowLeft: 'ArrowLeft' };
   return {
     open: async (url) => { await page.goto(url); },
-    evaluate: (body) => page.evaluate(body),
+    evaluate: (body, ...values) => page.evaluate(body, ...values),
     type: async (text) => {
       for (const character of text) {
         if (character === '\n') {
@@ -70,6 +75,21 @@ async function puppeteerBrowser(name) {
       }
     },
     resize: (width, height) => page.setViewport({ width, height }),
+    // Text that comes without a key, as dictation and a keyboard's suggestions bring it: through
+    // Chromium's own protocol; Firefox's WebDriver BiDi has no such input, so the page is given
+    // the input event such text makes.
+    accessibleText: cdp === null ? undefined : async () => {
+      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+      return nodes.map((node) => node.name?.value ?? '').join('\n');
+    },
+    insertText: async (text) => {
+      if (cdp !== null) {
+        await cdp.send('Input.insertText', { text });
+      } else {
+        await page.evaluate(insertedByEvent, text);
+      }
+    },
+    pid: () => browser.process()?.pid,
     close: () => browser.close(),
   };
 }
@@ -113,7 +133,7 @@ async function webkitBrowser() {
     }
   }
   const at = `/session/${session.sessionId}`;
-  const keyCodes = { Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004' };
+  const keyCodes = { Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004', ArrowLeft: '\uE012' };
   async function keys(sequence) {
     const actions = [];
     for (const { value, down } of sequence) {
@@ -126,7 +146,8 @@ async function webkitBrowser() {
   }
   return {
     open: (url) => call('POST', `${at}/url`, { url }),
-    evaluate: (body) => call('POST', `${at}/execute/sync`, { script: `return (${body.toString()})();`, args: [] }),
+    evaluate: (body, ...values) => call('POST', `${at}/execute/sync`, {
+      script: `return (${body.toString()}).apply(null, arguments);`, args: values }),
     type: (text) => keys(Array.from(text, (character) => ({
       value: { '\n': keyCodes.Enter, '\t': keyCodes.Tab }[character] ?? character,
     }))),
@@ -134,11 +155,22 @@ async function webkitBrowser() {
       ? keys([{ value: '\uE009', down: true }, { value: key.slice(5).toLowerCase() }, { value: '\uE009', down: false }])
       : keys([{ value: keyCodes[key] }])),
     resize: (width, height) => call('POST', `${at}/window/rect`, { width, height }),
+    // WebDriver has no input without a key: the page is given the input event such text makes.
+    insertText: (text) => call('POST', `${at}/execute/sync`, {
+      script: `return (${insertedByEvent.toString()})(arguments[0]);`, args: [text] }),
+    pid: () => driver.pid,
     close: async () => {
       await call('DELETE', at).catch(() => {});
       try { process.kill(-driver.pid); } catch { /* already gone */ }
     },
   };
+}
+
+// The input event of text inserted without a key, on the terminal's text area.
+function insertedByEvent(text) {
+  const area = window.aireRectangle.terminal.textarea;
+  area.value += text;
+  area.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: text }));
 }
 
 // ---- What the page shows and did, read in the page. ----
@@ -153,6 +185,19 @@ const screenText = () => {
     rows.pop();
   }
   return rows.join('\n');
+};
+// The rows on the screen now (the scrollback left out), the empty rows at its end too.
+const viewportText = () => {
+  const buffer = window.aireRectangle.terminal.buffer.active;
+  const rows = [];
+  for (let i = buffer.baseY; i < buffer.baseY + window.aireRectangle.terminal.rows; i++) {
+    const row = buffer.getLine(i);
+    rows.push(row === undefined ? '' : row.translateToString(true).trimEnd());
+  }
+  while (rows.length > 0 && rows[rows.length - 1] === '') {
+    rows.pop();
+  }
+  return rows;
 };
 const pageState = () => ({
   waiting: window.aireRectangle.waiting() && window.aireRectangle.drawn(),
@@ -323,15 +368,44 @@ async function lifecycle(browser) {
   const screen = await browser.evaluate(screenText);
   check('the page says that the program ended, and its status, in its own words',
     screen.endsWith('Programme terminé, code de retour 1. Appuyez sur Entrée pour recommencer.'), json(screen));
-  const restartShown = await browser.evaluate(() => !document.getElementById('restart').hidden);
-  check('a button offers to start again', restartShown);
+  const restartShown = await browser.evaluate(() => !document.getElementById('restart').hidden &&
+    document.activeElement === document.getElementById('restart'));
+  check('a button offers to start again, with the keyboard on it', restartShown);
+  // Enter at the terminal starts again too, not only on the button.
+  await browser.evaluate(() => window.aireRectangle.terminal.focus());
   await browser.type('\n');
   state = await settled(browser, (s) => s.running && s.waiting);
-  check('Enter starts the program again without a reload',
-    (await browser.evaluate(screenText)) === 'Entrez la base du rectangle :');
+  check('Enter starts the program again without a reload, on a cleared screen',
+    json(await browser.evaluate(viewportText)) === json(['Entrez la base du rectangle :']),
+    json(await browser.evaluate(viewportText)));
+  check('the finished run stays readable above the new one, in the scrollback',
+    (await browser.evaluate(screenText)).includes("L'aire du rectangle est de: 6\n"), json(await browser.evaluate(screenText)));
+  const restartHidden = await browser.evaluate(() => document.getElementById('restart').hidden);
+  check('the button goes once the program runs again', restartHidden);
+  const focused = await browser.evaluate(() => document.activeElement === window.aireRectangle.terminal.textarea);
+  check('the keyboard goes back to the terminal', focused);
   await browser.type('2\n3\nn\n');
   state = await settled(browser, (s) => !s.running);
   check('the second run ends as the first', json(state.statuses) === json([1, 1]), json(state.statuses));
+
+  // Keys typed ahead of the end: lines the program did not read, a line not ended, an Enter
+  // after N. The Enter starts the next run at once; the finished run stays readable, and the
+  // new run reads nothing that was typed for the old one.
+  await freshPage(browser);
+  await browser.evaluate(() => window.aireRectangle.terminal.paste('2\n7\nn\n9\n12'));
+  await settled(browser, (s) => !s.running);
+  await browser.evaluate(() => window.aireRectangle.terminal.focus());
+  await browser.type('\n');
+  await settled(browser, (s) => s.running && s.waiting);
+  await browser.type('5\n');
+  await settled(browser, waitingOrEnded);
+  const viewport = await browser.evaluate(viewportText);
+  await browser.type('1\n');
+  state = await settled(browser, waitingOrEnded);
+  check('a restart reads nothing typed for the run before', json(viewport) ===
+    json(['Entrez la base du rectangle : 5', 'Entrez la hauteur du rectangle :']) &&
+    state.written.includes("L'aire du rectangle est de: 5\n"), `${json(viewport)} ${json(state.written)}`);
+  check('and the run before stays readable above it', (await browser.evaluate(screenText)).includes("L'aire du rectangle est de: 14\n"));
 
   // One write of the output before each wait, none between.
   await freshPage(browser);
@@ -347,11 +421,187 @@ async function lifecycle(browser) {
   const resources = await browser.evaluate(() => performance.getEntriesByType('resource').length);
   const refused = await browser.evaluate(() => window.aireRectangle.record.refused);
   check('the page makes no request', resources === 0 && refused === 0, `${resources} fetched, ${refused} refused`);
+  // The policy as the page has it, to the letter but for its script's hash.
+  const policy = await browser.evaluate(() =>
+    document.querySelector('meta[http-equiv="Content-Security-Policy"]').getAttribute('content'));
+  check("the page's policy allows nothing but what it needs",
+    policy.replace(/'sha256-[A-Za-z0-9+/=]+'/, "'sha256-HASH'") === pagePolicy, policy);
   const title = await browser.evaluate(() => [document.documentElement.lang, document.title]);
   check('the page is in French and its title says what it is', title[0] === 'fr' &&
     title[1].includes("l'aire d'un rectangle"), json(title));
   const reader = await browser.evaluate(() => document.querySelector('.xterm-accessibility') !== null);
   check("the screen's text is in the DOM for a screen reader", reader);
+  // What a screen reader is given, as the engine's accessibility tree has it (Chromium's).
+  if (browser.accessibleText) {
+    await freshPage(browser);
+    await browser.type('abc\n');
+    await settled(browser, waitingOrEnded);
+    // The tree follows the screen a moment later.
+    const given = (text) => text.includes('Veuiller inscrire une valeur numérique.') &&
+      text.includes('Entrez la base du rectangle : abc');
+    let heard = '';
+    for (let tries = 0; tries < 50 && !given(heard); tries++) {
+      await sleep(100);
+      heard = await browser.accessibleText();
+    }
+    check('a screen reader is given each message and prompt', given(heard), heard.slice(0, 600));
+  }
+}
+
+// The policy the page is made with: its one script by its hash, WebAssembly, the terminal's own
+// styles, its inline icon; no connection, no other source.
+const pagePolicy = "default-src 'none'; script-src 'sha256-HASH' 'wasm-unsafe-eval'; " +
+  "style-src 'unsafe-inline'; connect-src 'none'; img-src data:; font-src 'none'; base-uri 'none'; " +
+  "form-action 'none'";
+
+// The page served over http from 127.0.0.1, as from any web host: every request it makes is
+// counted, and only the page itself may be asked for.
+async function servedPage() {
+  const requests = [];
+  const page = readFileSync(pagePath);
+  const server = createHttpServer((request, response) => {
+    requests.push(request.url);
+    if (request.url === '/page.html') {
+      response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
+      response.end(page);
+    } else {
+      response.writeHead(404);
+      response.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}/page.html`, requests, close: () => server.close() };
+}
+
+async function overHttp(browser) {
+  const served = await servedPage();
+  try {
+    pageUrl = served.url;
+    await freshPage(browser);
+    await browser.type('2\n3\nn\n');
+    const state = await settled(browser, (s) => !s.running);
+    check('over http the dialogue is whole', state.statuses[0] === 1 && state.written.includes('est de: 6\n'));
+    await sleep(1000);
+    const refused = await browser.evaluate(() => window.aireRectangle.record.refused);
+    check('over http the page asks for nothing but itself, and its policy refuses nothing',
+      json(served.requests) === json(['/page.html']) && refused === 0, `${json(served.requests)}, ${refused} refused`);
+  } finally {
+    served.close();
+  }
+}
+
+// Types a case of the typed table: each line when the program waits for it, its keys one by one,
+// a paste as one piece.
+async function typeKeys(browser, lines) {
+  for (const line of lines) {
+    await settled(browser, waitingOrEnded);
+    for (const token of line) {
+      if (typeof token === 'string') {
+        await browser.type(token);
+      } else if (token.key !== undefined) {
+        await browser.press(token.key);
+      } else {
+        await browser.evaluate((text) => window.aireRectangle.terminal.paste(text), token.paste);
+      }
+    }
+  }
+  await sleep(100);
+  return settled(browser, waitingOrEnded);
+}
+
+const terminalModes = () => JSON.stringify(window.aireRectangle.terminal.modes);
+
+async function typed(browser) {
+  const table = JSON.parse(readFileSync(typedScreensPath, 'utf8'));
+  for (const width of [375, 1280]) {
+    await browser.resize(width, 800);
+    for (const each of table.filter((c) => (c.columns < 60) === (width < 600))) {
+      await freshPage(browser);
+      const modes = await browser.evaluate(terminalModes);
+      // The terminal at the case's width exactly, whatever the engine's font gives the window.
+      await browser.evaluate((columns) => {
+        const { terminal } = window.aireRectangle;
+        terminal.resize(columns, terminal.rows);
+      }, each.columns);
+      await typeKeys(browser, each.lines);
+      const screen = await browser.evaluate(viewportText);
+      check(`${each.name}: the screen, as ${each.source === 'terminal' ? "a terminal's" : 'written'}`,
+        json(screen) === json(each.screen), `got ${json(screen)}\n  expected ${json(each.screen)}`);
+      check(`${each.name}: the terminal's modes as they were`, (await browser.evaluate(terminalModes)) === modes);
+    }
+  }
+}
+
+async function layout(browser) {
+  // The button, shown when a run ends, is whole and clear of the terminal, at a desktop's sizes.
+  for (const [width, height] of [[1280, 720], [1920, 1080], [375, 667]]) {
+    await browser.resize(width, height);
+    await freshPage(browser);
+    await browser.press('Ctrl-D');
+    await settled(browser, (s) => !s.running);
+    await sleep(300);
+    const boxes = await browser.evaluate(() => {
+      const box = (element) => element.getBoundingClientRect().toJSON();
+      return { button: box(document.getElementById('restart')),
+        terminal: box(document.querySelector('#terminal .xterm-screen')), height: window.innerHeight };
+    });
+    check(`at ${width}x${height} the button is below the terminal and on the screen`,
+      boxes.button.top >= boxes.terminal.bottom && boxes.button.bottom <= boxes.height, json(boxes));
+    // Where its top edge is, a click reaches it.
+    const reached = await browser.evaluate(() => {
+      const button = document.getElementById('restart');
+      const { left, top, width } = button.getBoundingClientRect();
+      return document.elementFromPoint(left + width / 2, top + 1) === button;
+    });
+    check(`at ${width}x${height} a click on the button's top edge reaches it`, reached);
+  }
+
+  // A prompt rewraps when the terminal gets narrower, and again when it gets wider, as tmux does.
+  await browser.resize(1280, 800);
+  await freshPage(browser);
+  await browser.type('4\n');
+  await settled(browser, waitingOrEnded);
+  await browser.type('2.7');
+  await sleep(100);
+  const resized = async (columns) => {
+    await browser.evaluate((c) => window.aireRectangle.terminal.resize(c, window.aireRectangle.terminal.rows), columns);
+    await sleep(200);
+    return (await browser.evaluate(viewportText)).join('\n');
+  };
+  const narrow = await resized(20);
+  check('narrowed, the prompt and the typing rewrap whole',
+    narrow.includes('Entrez la hauteur du\n rectangle : 2.7') || narrow.replace(/\n/g, '').includes('Entrez la hauteur du rectangle : 2.7'),
+    json(narrow));
+  const wide = await resized(80);
+  check('widened again, the prompt is whole on its row', wide.split('\n').includes('Entrez la hauteur du rectangle : 2.7'),
+    json(wide));
+  await browser.type('5\n');
+  let state = await settled(browser, waitingOrEnded);
+  check('typing goes on where the line ends after the resizes', state.written.includes('est de: 11\n'), json(state.written));
+
+  // Text inserted without a key reaches the program.
+  await freshPage(browser);
+  await browser.insertText('12');
+  await sleep(100);
+  await browser.type('\n3\nn\n');
+  state = await settled(browser, (s) => !s.running);
+  check('text inserted without a key reaches the program and the screen',
+    state.written.includes('est de: 36\n') && (await browser.evaluate(screenText)).includes('rectangle : 12\n'),
+    json(state.written));
+
+  // Ctrl-C with a selection copies it, and the program goes on; without one, it stops it.
+  await freshPage(browser);
+  await browser.evaluate(() => {
+    window.aireRectangle.copied = 0;
+    document.addEventListener('copy', () => { window.aireRectangle.copied++; });
+    window.aireRectangle.terminal.selectAll();
+  });
+  await browser.press('Ctrl-C');
+  await sleep(200);
+  state = await browser.evaluate(pageState);
+  const copied = await browser.evaluate(() => window.aireRectangle.copied);
+  check('Ctrl-C with a selection copies it and leaves the program running', state.running && copied === 1,
+    `running ${state.running}, ${copied} copies`);
 }
 
 async function longLine(browser) {
@@ -363,6 +613,11 @@ async function longLine(browser) {
     state.statuses[0] === 1 && state.written.includes('Veuiller inscrire une valeur numérique.\n') &&
     state.written.includes('est de: 6\n'), `status ${json(state.statuses)}`);
   check('and in less than 120 s', Date.now() - started < 120000, `${Date.now() - started} ms`);
+  // Echoed in one write: the answer is on the screen within seconds of the paste, not minutes.
+  const answered = state.events.find((event) => event.text !== undefined && event.text.includes('est de:'));
+  const pasted = state.events.find((event) => event.enter !== undefined);
+  check('the answer to a pasted line of 10^6 digits is on the screen within 5 s of the paste',
+    answered.drawn - pasted.enter < 5000, `${(answered.drawn - pasted.enter).toFixed(0)} ms`);
 }
 
 async function phone(browser) {
@@ -400,7 +655,69 @@ async function timings(browser) {
   check('timings taken', firsts.length === 5);
 }
 
-const groups = { dialogues, keys, lifecycle, long_line: longLine, phone, timings };
+// The memory of a process and all its descendants (the browser's processes), in MB: their
+// resident set sizes added up, from /proc.
+function treeMemory(root) {
+  const children = new Map();
+  const resident = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(entry)) {
+      continue;
+    }
+    try {
+      const status = readFileSync(`/proc/${entry}/status`, 'utf8');
+      const parent = Number(/^PPid:\s+(\d+)/m.exec(status)[1]);
+      const rss = /^VmRSS:\s+(\d+)/m.exec(status);
+      resident.set(Number(entry), rss ? Number(rss[1]) : 0);
+      children.set(parent, [...(children.get(parent) ?? []), Number(entry)]);
+    } catch {
+      // gone since it was listed
+    }
+  }
+  let total = 0;
+  const pending = [root];
+  while (pending.length > 0) {
+    const pid = pending.pop();
+    total += resident.get(pid) ?? 0;
+    pending.push(...(children.get(pid) ?? []));
+  }
+  return total / 1024;
+}
+
+// Not a test: a pasted line of N digits, then the rest of a calculation: the time from the
+// paste to the answer on the screen, and the browser's memory at its peak beyond what it held
+// before the paste (sampled every 50 ms).
+async function pasteTimings(browser, digits) {
+  await freshPage(browser);
+  await sleep(500);
+  const before = treeMemory(browser.pid());
+  let peak = before;
+  const sampler = setInterval(() => { peak = Math.max(peak, treeMemory(browser.pid())); }, 50);
+  const pasted = await browser.evaluate((n) => {
+    const at = performance.now();
+    window.aireRectangle.terminal.paste(`${'1'.repeat(n)}\n2\n3\nn\n`);
+    return at;
+  }, digits);
+  const state = await settled(browser, (s) => !s.running, 900);
+  clearInterval(sampler);
+  const answer = state.events.find((event) => event.text !== undefined && event.text.includes('est de:'));
+  console.log(`${engine}: a pasted line of ${digits} digits: the answer on the screen ` +
+    `${(answer.drawn - pasted).toFixed(0)} ms after the paste, ${(peak - before).toFixed(0)} MB more memory at the peak`);
+  return state;
+}
+
+async function pasteTimingGroup(browser) {
+  const digits = engine === 'chromium' ? [1000000, 10000000] : [1000000];
+  for (const n of digits) {
+    const state = await pasteTimings(browser, n);
+    check(`the paste of ${n} digits timed`, state.statuses[0] === 1);
+  }
+}
+
+const groups = {
+  dialogues, keys, typed, lifecycle, http: overHttp, layout, long_line: longLine, phone, timings,
+  paste_timings: pasteTimingGroup,
+};
 const browser = engine === 'webkit' ? await webkitBrowser() : await puppeteerBrowser(engine);
 try {
   await groups[group](browser);

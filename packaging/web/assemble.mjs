@@ -43,7 +43,8 @@ const policy = [
   // xterm.js sets its own styles as it lays out the terminal.
   "style-src 'unsafe-inline'",
   "connect-src 'none'",
-  "img-src 'none'",
+  // Its one image is its empty icon, inline: without it a browser would ask the server for one.
+  "img-src data:",
   "font-src 'none'",
   "base-uri 'none'",
   "form-action 'none'",

@@ -1,7 +1,8 @@
 # The checks of the web page, sourced by packaging/check: one file of at most 1 MiB, in French,
-# whose Content-Security-Policy allows no connection and no script but its one inline script
-# (named by its hash), that refers to nothing outside itself and names the others' code it holds. The page's dialogue is checked
-# in three browsers by its own tests (the web preset's).
+# whose Content-Security-Policy is the page's own, allowing no connection and no script but its
+# one inline script (named by its hash), that refers to nothing outside itself and names the
+# others' code it holds. The page's dialogue is checked in three browsers by its own tests (the
+# web preset's).
 check_package() {
   local size policy directive hex digest
   size=$(stat -c %s "$file")
@@ -13,11 +14,16 @@ check_package() {
 
   policy=$(sed -n 's/^<meta http-equiv="Content-Security-Policy" content="\(.*\)">$/\1/p' "$file")
   [ -n "$policy" ] || fail "it has no Content-Security-Policy"
-  for directive in "default-src 'none'" "connect-src 'none'"; do
-    [[ "; $policy;" == *"; $directive;"* ]] || fail "its policy lacks $directive"
-  done
+  # The policy as the page is made with, to the letter but for its script's hash: nothing may
+  # be loosened ('unsafe-inline' or 'unsafe-eval' for scripts, a connection, a source left to
+  # the default), and no directive may go.
+  local wanted="default-src 'none'; script-src 'sha256-HASH' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; connect-src 'none'; img-src data:; font-src 'none'; base-uri 'none'; form-action 'none'"
+  [ "$(sed -E "s/'sha256-[A-Za-z0-9+\/=]+'/'sha256-HASH'/" <<< "$policy")" = "$wanted" ] ||
+    fail "its policy is not the page's own: $policy"
   [ "$(grep -c -x '<script>' "$file")" = 1 ] || fail "it has not one inline script"
-  if grep -q -i -E '<(script|link|img|iframe|object|embed|source|audio|video)[^>]* (src|href)=' "$file"; then
+  # A data: address is inside the page (its icon is one); any other is outside.
+  if grep -i -o -E '<(script|link|img|iframe|object|embed|source|audio|video)[^>]* (src|href)="[^"]*' "$file" |
+    grep -q -v -i -E '(src|href)="data:[^"]*$'; then
     fail "it refers to a file outside itself"
   fi
   # The script as it stands between its tags, the line end after <script> included.
