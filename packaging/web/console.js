@@ -101,8 +101,7 @@
       } else if (character === '\b') {
         column = column > 0 ? column - 1 : columns - 1;
       } else {
-        const width = widthOf(character);
-        column = column + width > columns ? width : column + width;
+        advanceBy(widthOf(character), columns);
       }
     }
   }
@@ -110,6 +109,12 @@
   // The cursor's column after a character of the width given.
   function advanceBy(width, columns) {
     column = column + width > columns ? width : column + width;
+  }
+
+  // The cursor's column after erasing the columns given: each `\b \b` goes back one, from the
+  // start of a row to the end of the row above.
+  function backBy(erased, columns) {
+    column = (((column - erased) % columns) + columns) % columns;
   }
 
   // ---- The line discipline. ----
@@ -205,15 +210,16 @@
     const pair = lastUnit >= 0xdc00 && lastUnit < 0xe000 && line.length > 1 &&
       (line.charCodeAt(line.length - 2) & 0xfc00) === 0xd800;
     line = line.slice(0, line.length - (pair ? 2 : 1));
-    let echo = '\b \b'.repeat(width);
     if (width === 0 && characters > 0 && widths[characters - 1] === 1) {
       const base = lastCharacter();
       if (base >= ' ' && base !== '\x7f' && !(base >= '\x80' && base < '\xa0')) {
-        echo = `\b${base}`;
+        return `\b${base}`; // back one column, and forward one again
       }
     }
-    advance(echo);
-    return echo;
+    if (width > 0) {
+      backBy(width, terminal.cols);
+    }
+    return '\b \b'.repeat(width);
   }
 
   function lastCharacter() {
@@ -221,17 +227,25 @@
   }
 
   // Erases back to the start of the line (Ctrl-U) or of its last word (Ctrl-W), as Linux's
-  // werase does: first whatever is not a letter, digit or underscore, then those.
+  // werase finds it: first whatever is not a letter, digit or underscore, then those.
   function eraseBack(word) {
+    if (!word) {
+      // The whole line at once, however long.
+      let erased = 0;
+      for (let i = 0; i < characters; i++) {
+        erased += widths[i];
+      }
+      clearLine();
+      backBy(erased, terminal.cols);
+      return '\b \b'.repeat(erased);
+    }
     let echo = '';
     let seen = false;
     while (characters > 0) {
-      if (word) {
-        if (/^[A-Za-z0-9_]$/.test(lastCharacter())) {
-          seen = true;
-        } else if (seen) {
-          break;
-        }
+      if (/^[A-Za-z0-9_]$/.test(lastCharacter())) {
+        seen = true;
+      } else if (seen) {
+        break;
       }
       echo += eraseLast();
     }
