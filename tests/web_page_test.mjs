@@ -353,6 +353,13 @@ async function keys(browser) {
   check('Ctrl-C ends the program with status 130', state.statuses[0] === 130, json(state.statuses));
   check('Ctrl-C shows ^C', (await browser.evaluate(screenText)).includes('rectangle : 12^C'));
 
+  // Ctrl-\\ quits the program as SIGQUIT does.
+  await freshPage(browser);
+  await browser.evaluate(() => window.aireRectangle.terminal.paste('12\x1c'));
+  state = await settled(browser, (s) => !s.running);
+  check('Ctrl-\\ ends the program with status 131 and shows ^\\', state.statuses[0] === 131 &&
+    (await browser.evaluate(screenText)).includes('rectangle : 12^\\'), json(state.statuses));
+
   // A pasted block of lines is typed ahead.
   await freshPage(browser);
   await browser.evaluate(() => window.aireRectangle.terminal.paste('2\n3\no\n4\n5\nn\n'));
