@@ -37,17 +37,16 @@ function(linked_library name out)
   set(${out} ${path} PARENT_SCOPE)
 endfunction()
 
-# One component of the text, the library that the compiler links for it named by the title
-# (@UPSTREAM@ standing for its version) and its license, with the Debian package it comes from
-# and that package's source package. A Debian cross package (VERSIONcrossN) is made from the
-# source of another source package at VERSION: SOURCE_OF names it, where it is not the cross
-# source package's name less -cross or -cross-ports.
-function(third_party_library text_variable title license library)
+# One component of the text, taken from the Debian package that holds the file given: named by
+# the title (@UPSTREAM@ standing for its version), with its license, that package and its
+# source package. A Debian cross package (VERSIONcrossN) is made from the source of another
+# source package at VERSION: SOURCE_OF names it, where it is not the cross source package's name
+# less -cross or -cross-ports.
+function(third_party_from_debian text_variable title license file)
   cmake_parse_arguments(PARSE_ARGV 4 arg "" "SOURCE_OF" "")
-  linked_library(${library} path)
-  debian_origin(${path})
+  debian_origin(${file})
   string(REPLACE "@UPSTREAM@" "${out_upstream}" title "${title}")
-  set(text "
+  set(entry "
 - ${title}
   Licence : ${license}.
   Paquet Debian : ${out_package} ${out_version}
@@ -58,16 +57,25 @@ function(third_party_library text_variable title license library)
     string(REGEX REPLACE "-cross(-ports)?$" "" arg_SOURCE_OF ${out_source})
   endif()
   if(out_version MATCHES "^(.*)cross[0-9]+$")
-    string(APPEND text "  Son source : le paquet source Debian ${arg_SOURCE_OF} ${CMAKE_MATCH_1}
+    string(APPEND entry "  Son source : le paquet source Debian ${arg_SOURCE_OF} ${CMAKE_MATCH_1}
 ")
   endif()
-  set(${text_variable} "${${text_variable}}${text}" PARENT_SCOPE)
+  set(${text_variable} "${${text_variable}}${entry}" PARENT_SCOPE)
 endfunction()
 
-# The text's head: what it is about.
-set(third_party_text "Le code d'autres projets dans aire-rectangle ${PROJECT_VERSION}
+# The same for a library that the compiler links (libc.a, say).
+function(third_party_library text_variable title license library)
+  linked_library(${library} path)
+  set(component "")
+  third_party_from_debian(component "${title}" "${license}" ${path} ${ARGN})
+  set(${text_variable} "${${text_variable}}${component}" PARENT_SCOPE)
+endfunction()
+
+# The text's head: what it is about, and what holds the components (the program, the page).
+function(third_party_head text_variable holding)
+  set(${text_variable} "Le code d'autres projets dans aire-rectangle ${PROJECT_VERSION}
 (${AIRE_RECTANGLE_PACKAGE_FILE})
 
-Le programme contient, liés statiquement, les composants qui suivent,
-chacun sous sa propre licence :
-")
+${holding}
+" PARENT_SCOPE)
+endfunction()

@@ -16,6 +16,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${packaging_build}/LISEZMOI.txt DEST
 
 # The others' code that the static program holds: the C library and GCC's runtime libraries.
 include(${CMAKE_CURRENT_LIST_DIR}/../third_party.cmake)
+third_party_head(third_party_text "Le programme contient, liés statiquement, les composants qui suivent,
+chacun sous sa propre licence :")
 third_party_library(third_party_text "La bibliothèque C de GNU (glibc) @UPSTREAM@" "LGPL-2.1-or-later" libc.a SOURCE_OF glibc)
 third_party_library(third_party_text "Les bibliothèques d'exécution de GCC @UPSTREAM@ (libstdc++, libgcc)"
                     "GPL-3.0-or-later WITH GCC-exception-3.1" libstdc++.a)

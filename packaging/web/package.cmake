@@ -25,11 +25,7 @@ add_custom_command(
 # file pins it, and Emscripten's runtime and C++ library, as Debian's package has them.
 include(${CMAKE_CURRENT_LIST_DIR}/../third_party.cmake)
 file(READ ${web_source}/package-lock.json lock)
-set(third_party_text "Le code d'autres projets dans aire-rectangle ${PROJECT_VERSION}
-(${AIRE_RECTANGLE_PACKAGE_FILE})
-
-La page contient les composants qui suivent, chacun sous sa propre licence :
-")
+third_party_head(third_party_text "La page contient les composants qui suivent, chacun sous sa propre licence :")
 foreach(module @xterm/xterm @xterm/addon-fit)
   string(JSON module_version GET "${lock}" packages node_modules/${module} version)
   if(module STREQUAL "@xterm/xterm")
@@ -43,16 +39,11 @@ foreach(module @xterm/xterm @xterm/addon-fit)
   Paquet npm : ${module} ${module_version}, tel que package-lock.json le fixe
 ")
 endforeach()
-debian_origin(${EMSCRIPTEN_ROOT_PATH}/emcc.py)
-string(APPEND third_party_text "
-- Emscripten ${out_upstream} : son runtime, sa bibliothèque C (de musl) et
-  sa bibliothèque C++ (libc++ et libc++abi de LLVM), compilés dans le programme
-  Licences : MIT ou NCSA (Emscripten), MIT (musl), Apache-2.0 WITH
-  LLVM-exception, MIT ou NCSA (libc++, libc++abi).
-  Paquet Debian : ${out_package} ${out_version}
-  Paquet source Debian : ${out_source} ${out_source_version}
-      (apt-get source ${out_source}=${out_source_version})
-")
+third_party_from_debian(
+  third_party_text
+  "Emscripten @UPSTREAM@ : son runtime, sa bibliothèque C (de musl) et sa bibliothèque C++ (libc++ et libc++abi de LLVM), compilés dans le programme"
+  "MIT ou NCSA (Emscripten), MIT (musl), Apache-2.0 WITH LLVM-exception, MIT ou NCSA (libc++, libc++abi)"
+  ${EMSCRIPTEN_ROOT_PATH}/emcc.py)
 file(WRITE ${web_build}/THIRD-PARTY.txt "${third_party_text}")
 
 set(AIRE_RECTANGLE_WEB_PAGE ${PROJECT_BINARY_DIR}/${AIRE_RECTANGLE_PACKAGE_FILE}

@@ -15,6 +15,8 @@ install(FILES ${packaging_build}/LICENSE.txt ${packaging_build}/LISEZMOI.txt DES
 # The others' code that the static program holds: mingw-w64's runtime and its threads, and GCC's
 # runtime libraries.
 include(${CMAKE_CURRENT_LIST_DIR}/../third_party.cmake)
+third_party_head(third_party_text "Le programme contient, liés statiquement, les composants qui suivent,
+chacun sous sa propre licence :")
 third_party_library(third_party_text "Le runtime de mingw-w64 @UPSTREAM@ (CRT)" "ZPL-2.1, et domaine public pour une part" libmsvcrt.a)
 third_party_library(third_party_text "winpthreads de mingw-w64 @UPSTREAM@" "MIT (expat), et BSD-3-Clause pour une part" libwinpthread.a)
 third_party_library(third_party_text "Les bibliothèques d'exécution de GCC @UPSTREAM@ (libstdc++, libgcc)"
