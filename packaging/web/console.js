@@ -152,6 +152,15 @@
     resolve(taken);
   }
 
+  // Room in the widths for as many more characters.
+  function makeRoom(count) {
+    if (characters + count > widths.length) {
+      const larger = new Uint8Array(Math.max(widths.length * 2, characters + count));
+      larger.set(widths);
+      widths = larger;
+    }
+  }
+
   function clearLine() {
     line = '';
     characters = 0;
@@ -179,11 +188,7 @@
     } else {
       echo = character;
     }
-    if (characters === widths.length) {
-      const larger = new Uint8Array(widths.length * 2);
-      larger.set(widths);
-      widths = larger;
-    }
+    makeRoom(1);
     const width = character === '\t' || code < 0xa0 ? echo.length : widthOf(echo);
     widths[characters++] = width;
     line += character;
@@ -306,19 +311,13 @@
     }
   }
 
-  // A piece of typing or a paste, echoed in one write. Lines typed ahead are sent as they come;
-  // what comes after the program has ended is not typed.
   // A run of characters of one column each that the discipline only types (printable ASCII, and
   // letters up to U+02FF), which a long paste is made of: typed at once, as one piece of the line
   // and of the echo, so that a line of millions of digits takes no more than its own size.
   const plainRun = /[\x20-\x7e\xa0-\u02ff]+/y;
   function typePlainRun(text, columns) {
     const count = text.length;
-    if (characters + count > widths.length) {
-      const larger = new Uint8Array(Math.max(widths.length * 2, characters + count));
-      larger.set(widths);
-      widths = larger;
-    }
+    makeRoom(count);
     widths.fill(1, characters, characters + count);
     characters += count;
     line += text;
@@ -326,6 +325,8 @@
     return text;
   }
 
+  // A piece of typing or a paste, echoed in one write. Lines typed ahead are sent as they come;
+  // what comes after the program has ended is not typed.
   function typePiece(data) {
     let echo = '';
     const columns = terminal.cols;
