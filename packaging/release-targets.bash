@@ -40,7 +40,8 @@ apt_get() {
   DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"
 }
 
-# Installs those of the Debian packages given that are missing, each named as in the table's
+# Installs those of the Debian packages given that are missing, without the packages they only
+# recommend (diffoscope's alone would bring a JDK, ffmpeg and R), each named as in the table's
 # needs column: NAME, NAME:ARCH for a library of a foreign architecture (the architecture is
 # added, and these come after the rest: with armhf added first, apt would take Wine's recommended
 # 32-bit part for armhf, which cannot run here), or NAME? for a package whose command of the same
@@ -58,7 +59,7 @@ install_missing() {
   if ((${#missing[@]} > 0)); then
     echo "Installing: ${missing[*]}"
     apt_get update -qq
-    apt_get install -y -qq "${missing[@]}"
+    apt_get install -y -qq --no-install-recommends "${missing[@]}"
   fi
   if ((${#foreign[@]} > 0)); then
     for item in "${foreign[@]}"; do
@@ -67,7 +68,7 @@ install_missing() {
     done
     echo "Installing: ${foreign[*]}"
     apt_get update -qq
-    apt_get install -y -qq "${foreign[@]}"
+    apt_get install -y -qq --no-install-recommends "${foreign[@]}"
   fi
 }
 
