@@ -9,11 +9,14 @@ if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/${AIRE_RECTANGLE_PACKAGE}/package.cmake)
   message(FATAL_ERROR "${AIRE_RECTANGLE_RELEASE_TARGET} is of the kind ${AIRE_RECTANGLE_PACKAGE}, "
                       "which packaging/ has no folder for")
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/build_information.cmake)
 # The web page is one file that the build writes itself.
 if(AIRE_RECTANGLE_PACKAGE STREQUAL "web")
   include(${CMAKE_CURRENT_LIST_DIR}/web/package.cmake)
   return()
 endif()
+# CPack, which writes every other kind.
+built_with(${CMAKE_COMMAND})
 
 set(CPACK_PACKAGE_VENDOR "the aire-rectangle authors")
 set(CPACK_PACKAGE_CONTACT "aire-rectangle authors <aire-rectangle@example.org>")
@@ -24,6 +27,7 @@ set(CPACK_PACKAGE_CHECKSUM SHA256)
 set(packaging_build ${PROJECT_BINARY_DIR}/packaging)
 
 include(${CMAKE_CURRENT_LIST_DIR}/${AIRE_RECTANGLE_PACKAGE}/package.cmake)
+write_build_information()
 
 # Read by cpack as it runs. Every time it writes (the archives' members, gzip headers and,
 # through strip, the Windows program's PE time stamp) is then the release's, and the zip's local

@@ -47,3 +47,13 @@ string(CONFIGURE [[
   endif()
 ]] remove_comment_section @ONLY)
 install(CODE "${remove_comment_section}")
+
+# What the program and the package are made with: the compiler and its libraries, the libraries
+# of the package's architecture that dpkg-shlibdeps reads its dependencies from, dpkg-deb with the
+# compressors it writes the package with, and gzip (the manual page, the changelog).
+built_with_the_compiler(libc.so libstdc++.so libgcc_s.so)
+foreach(library libc.so.6 libstdc++.so.6 libgcc_s.so.1)
+  built_with(/usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/${library})
+endforeach()
+built_with(dpkg-deb dpkg-shlibdeps gzip)
+built_with_libraries_of(dpkg-deb "liblzma|libzstd|libz\\.|libbz2")

@@ -23,3 +23,8 @@ third_party_library(third_party_text "Les bibliothèques d'exécution de GCC @UP
                     "GPL-3.0-or-later WITH GCC-exception-3.1" libstdc++.a)
 file(WRITE ${packaging_build}/THIRD-PARTY.txt "${third_party_text}")
 install(FILES ${packaging_build}/THIRD-PARTY.txt DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# What the program and the tarball are made with: the compiler and its static libraries, GNU tar
+# and gzip (the normalizer writes the tarball again with them).
+built_with_the_compiler(libc.a libstdc++.a libgcc.a libgcc_eh.a)
+built_with(tar gzip)

@@ -58,3 +58,8 @@ add_custom_command(
           ${web_source}/console.js ${web_build}/node_modules/.package-lock.json
   COMMENT "Writing ${page_name} and its checksum" VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${AIRE_RECTANGLE_WEB_PAGE})
+
+# What the page is made with: Emscripten with the Clang, lld, LLVM tools and Binaryen it runs,
+# node, which runs the page's assembler, and the npm packages it inlines.
+built_with(${EMSCRIPTEN_ROOT_PATH}/emcc.py clang wasm-ld llvm-ar wasm-opt ${AIRE_RECTANGLE_NODE})
+write_build_information(LOCK_FILE ${web_source}/package-lock.json NPM_MODULES @xterm/xterm @xterm/addon-fit)

@@ -23,3 +23,10 @@ third_party_library(third_party_text "Les bibliothèques d'exécution de GCC @UP
                     "GPL-3.0-or-later WITH GCC-exception-3.1" libstdc++.a)
 file(CONFIGURE OUTPUT ${packaging_build}/THIRD-PARTY.txt CONTENT "${third_party_text}" @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${packaging_build}/THIRD-PARTY.txt DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# What the program and the zip are made with: the compiler and its static libraries, the
+# resource compiler, CPack's libarchive and zlib, which compress the members, and
+# strip-nondeterminism with its Perl library for zips, which writes the zip again.
+built_with_the_compiler(libmsvcrt.a libwinpthread.a libstdc++.a libgcc.a)
+built_with(${CMAKE_RC_COMPILER} ${AIRE_RECTANGLE_STRIP_NONDETERMINISM} /usr/share/perl5/Archive/Zip.pm)
+built_with_libraries_of(cmake "libarchive|libz\\.")
