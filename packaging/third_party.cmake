@@ -79,3 +79,67 @@ function(third_party_head text_variable holding)
 ${holding}
 " PARENT_SCOPE)
 endfunction()
+
+# The notices that the components' licenses ask for, after the list: for each component, its
+# copyright notice as the Debian package that built it has it (its /usr/share/doc/PACKAGE/
+# copyright file, or the part of it that covers the component, in a file made from it), then,
+# once each, the text of every license that those notices leave to
+# /usr/share/common-licenses. Each part under a line of its own that begins with "==== ".
+
+# One component's notice, from the file given; ORIGIN: the copyright file it was taken from,
+# where it is not that file itself.
+function(third_party_notice text_variable title notice_file)
+  cmake_parse_arguments(PARSE_ARGV 3 arg "" "ORIGIN" "")
+  if(NOT arg_ORIGIN)
+    set(arg_ORIGIN ${notice_file})
+  endif()
+  debian_origin(${arg_ORIGIN})
+  file(READ ${notice_file} notice)
+  string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9]" references "${notice}")
+  set_property(GLOBAL APPEND PROPERTY AIRE_RECTANGLE_LICENSE_TEXTS ${references})
+  string(STRIP "${notice}" notice)
+  set(${text_variable} "${${text_variable}}
+==== La notice ${title}, telle que le paquet Debian ${out_package} ${out_version} la donne (${arg_ORIGIN})
+
+${notice}
+" PARENT_SCOPE)
+endfunction()
+
+# The notice of the Debian package that holds a library that the compiler links: its copyright
+# file whole.
+function(third_party_library_notice text_variable title library)
+  linked_library(${library} path)
+  debian_origin(${path})
+  set(notice "")
+  third_party_notice(notice "${title}" /usr/share/doc/${out_package}/copyright)
+  set(${text_variable} "${${text_variable}}${notice}" PARENT_SCOPE)
+endfunction()
+
+# The text of each license that the notices so far refer to, once each, named by its file (GPL
+# and GPL-3 are one file, GPL-3), after them.
+function(third_party_license_texts text_variable)
+  get_property(references GLOBAL PROPERTY AIRE_RECTANGLE_LICENSE_TEXTS)
+  list(REMOVE_DUPLICATES references)
+  list(SORT references)
+  set(written "")
+  set(text "${${text_variable}}")
+  foreach(reference IN LISTS references)
+    if(NOT EXISTS ${reference})
+      message(FATAL_ERROR "a notice refers to ${reference}, which this system does not have")
+    endif()
+    file(REAL_PATH ${reference} path)
+    if(path IN_LIST written)
+      continue()
+    endif()
+    list(APPEND written ${path})
+    debian_origin(${path})
+    file(READ ${path} license)
+    string(STRIP "${license}" license)
+    string(APPEND text "
+==== Le texte de la licence ${path}, du paquet Debian ${out_package} ${out_version}
+
+${license}
+")
+  endforeach()
+  set(${text_variable} "${text}" PARENT_SCOPE)
+endfunction()

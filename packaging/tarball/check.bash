@@ -1,6 +1,6 @@
 # The checks of a portable tarball, sourced by packaging/check: its members, a program that
-# needs no loader nor library, its hardening, its manual page, the others' code it names, the
-# README's example.
+# needs no loader nor library, its hardening, its manual page, the others' code it names with
+# their notices and licenses, the README's example.
 check_package() {
   local folder=${name%.tar.gz} program headers
   check_members "$(tar -tzf "$file" | LC_ALL=C sort)" "$(printf '%s\n' "$folder/" "$folder/LICENSE" \
@@ -25,6 +25,9 @@ check_package() {
   fi
   check_manual_page "$work/$folder/aire-rectangle.1"
   check_third_party "$work/$folder/THIRD-PARTY.txt" '(glibc)' 'libstdc++'
+  check_notices "$work/$folder/THIRD-PARTY.txt" '(glibc)' 'de GCC' -- \
+    'GNU LESSER GENERAL PUBLIC LICENSE' 'Version 2.1, February 1999' 'Version 3, 29 June 2007' \
+    'GCC RUNTIME LIBRARY EXCEPTION'
 
   check_example "$program"
 }

@@ -21,6 +21,9 @@ chacun sous sa propre licence :")
 third_party_library(third_party_text "La bibliothèque C de GNU (glibc) @UPSTREAM@" "LGPL-2.1-or-later" libc.a SOURCE_OF glibc)
 third_party_library(third_party_text "Les bibliothèques d'exécution de GCC @UPSTREAM@ (libstdc++, libgcc)"
                     "GPL-3.0-or-later WITH GCC-exception-3.1" libstdc++.a)
+third_party_library_notice(third_party_text "de la bibliothèque C de GNU (glibc)" libc.a)
+third_party_library_notice(third_party_text "de GCC et de ses bibliothèques d'exécution (libstdc++, libgcc)" libstdc++.a)
+third_party_license_texts(third_party_text)
 file(WRITE ${packaging_build}/THIRD-PARTY.txt "${third_party_text}")
 install(FILES ${packaging_build}/THIRD-PARTY.txt DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -23,9 +23,10 @@ function inlined(name, text) {
   return text;
 }
 
+// The npm packages whose scripts the page inlines, each with its script.
+const npmScripts = { '@xterm/xterm': 'lib/xterm.js', '@xterm/addon-fit': 'lib/addon-fit.js' };
 const script = [
-  inlined('xterm.js', read(join(modules, '@xterm/xterm/lib/xterm.js'))),
-  inlined('addon-fit.js', read(join(modules, '@xterm/addon-fit/lib/addon-fit.js'))),
+  ...Object.entries(npmScripts).map(([module, file]) => inlined(module, read(join(modules, module, file)))),
   // The program's script sees no fetch: it would ask for its own inlined WebAssembly with a
   // request (which the policy refuses, a request all the same), and reads it from its text then.
   '(function (fetch) {',
@@ -49,8 +50,14 @@ const policy = [
   "base-uri 'none'",
   "form-action 'none'",
 ].join('; ');
-// The others' code named in a comment, which "--" would end.
-const thirdPartyText = read(thirdParty).trimEnd();
+// The others' code named in a comment, which "--" would end, with the notices of the npm
+// packages inlined, as their own license files give them, after the rest.
+const npmNotices = Object.keys(npmScripts).map((module) => {
+  const { version } = JSON.parse(read(join(modules, module, 'package.json')));
+  const notice = read(join(modules, module, 'LICENSE')).trim();
+  return `\n==== La notice de ${module} ${version}, telle que son paquet npm la donne (LICENSE)\n\n${notice}\n`;
+});
+const thirdPartyText = (read(thirdParty) + npmNotices.join('')).trimEnd();
 if (thirdPartyText.includes('--')) {
   throw new Error('the THIRD-PARTY text holds "--", which would end its comment');
 }

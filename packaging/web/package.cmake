@@ -35,7 +35,7 @@ foreach(module @xterm/xterm @xterm/addon-fit)
   endif()
   string(APPEND third_party_text "
 - ${module} ${module_version} : ${what}
-  Licence : MIT ; sa notice est dans le script de la page.
+  Licence : MIT ; sa notice est plus bas.
   Paquet npm : ${module} ${module_version}, tel que package-lock.json le fixe
 ")
 endforeach()
@@ -44,6 +44,17 @@ third_party_from_debian(
   "Emscripten @UPSTREAM@ : son runtime, sa bibliothèque C (de musl) et sa bibliothèque C++ (libc++ et libc++abi de LLVM), compilés dans le programme"
   "MIT ou NCSA (Emscripten), MIT (musl), Apache-2.0 WITH LLVM-exception, MIT ou NCSA (libc++, libc++abi)"
   ${EMSCRIPTEN_ROOT_PATH}/emcc.py)
+# Their notices: Emscripten's, the part of its Debian copyright file that covers what the page
+# holds of it (the whole file is larger than the page may be); xterm.js's own license files are
+# added by the page's assembler, which reads them where npm has put them.
+set(emscripten_copyright /usr/share/doc/emscripten/copyright)
+execute_process(COMMAND ${AIRE_RECTANGLE_NODE} ${web_source}/copyright_part.mjs ${emscripten_copyright}
+                        ${web_build}/emscripten-copyright.txt system/lib/libc/musl/ system/lib/libcxx/
+                        system/lib/libcxxabi/ system/lib/compiler-rt/ COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${web_source}/copyright_part.mjs)
+third_party_notice(third_party_text "d'Emscripten, de musl et de libc++" ${web_build}/emscripten-copyright.txt
+                   ORIGIN ${emscripten_copyright})
+third_party_license_texts(third_party_text)
 file(WRITE ${web_build}/THIRD-PARTY.txt "${third_party_text}")
 
 set(AIRE_RECTANGLE_WEB_PAGE ${PROJECT_BINARY_DIR}/${AIRE_RECTANGLE_PACKAGE_FILE}

@@ -21,7 +21,13 @@ third_party_library(third_party_text "Le runtime de mingw-w64 @UPSTREAM@ (CRT)" 
 third_party_library(third_party_text "winpthreads de mingw-w64 @UPSTREAM@" "MIT (expat), et BSD-3-Clause pour une part" libwinpthread.a)
 third_party_library(third_party_text "Les bibliothèques d'exécution de GCC @UPSTREAM@ (libstdc++, libgcc)"
                     "GPL-3.0-or-later WITH GCC-exception-3.1" libstdc++.a)
-file(CONFIGURE OUTPUT ${packaging_build}/THIRD-PARTY.txt CONTENT "${third_party_text}" @ONLY NEWLINE_STYLE CRLF)
+third_party_library_notice(third_party_text "de mingw-w64 (son runtime et winpthreads)" libmsvcrt.a)
+third_party_library_notice(third_party_text "de GCC et de ses bibliothèques d'exécution (libstdc++, libgcc)" libstdc++.a)
+third_party_license_texts(third_party_text)
+# With CR LF; written as it is, since the notices may hold anything that a configure would
+# replace.
+string(REPLACE "\n" "\r\n" third_party_text "${third_party_text}")
+file(WRITE ${packaging_build}/THIRD-PARTY.txt "${third_party_text}")
 install(FILES ${packaging_build}/THIRD-PARTY.txt DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # What the program and the zip are made with: the compiler and its static libraries, the
