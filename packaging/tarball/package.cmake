@@ -1,5 +1,6 @@
 # The portable tarball: one folder to unpack anywhere, the program (static: this kind of build
-# links it so), its manual page, its license and a short French read-me side by side.
+# links it so), its manual page, its license, a short French read-me and the THIRD-PARTY text
+# side by side.
 set(CPACK_GENERATOR TGZ)
 # Named as the release target's row names it; its folder, the same less .tar.gz.
 string(REGEX REPLACE "\\.tar\\.gz$" "" CPACK_PACKAGE_FILE_NAME ${AIRE_RECTANGLE_PACKAGE_FILE})

@@ -1,5 +1,6 @@
-# The Windows zip: one folder to unzip, the program, its license and a short French read-me side
-# by side, the texts with the CR LF line ends that every Windows editor shows.
+# The Windows zip: one folder to unzip, the program, its license, a short French read-me and the
+# THIRD-PARTY text side by side, the texts with the CR LF line ends that every Windows editor
+# shows.
 set(CPACK_GENERATOR ZIP)
 # Named as the release target's row names it; its folder, the same less .zip.
 string(REGEX REPLACE "\\.zip$" "" CPACK_PACKAGE_FILE_NAME ${AIRE_RECTANGLE_PACKAGE_FILE})

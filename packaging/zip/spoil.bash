@@ -8,6 +8,8 @@ spoil_package() {
   cp "$1" "$2"
   mkdir "$unpacked/$folder"
   echo stray > "$unpacked/$folder/stray.txt"
-  (cd "$unpacked" && zip -q -r "$2" .)
+  # The file alone: no entry for its folder (-D) and no extra fields (-X), which would be faults
+  # of their own.
+  (cd "$unpacked" && zip -q -D -X "$2" "$folder/stray.txt")
   rm -rf "$unpacked"
 }
