@@ -26,8 +26,7 @@ check_package() {
   check_manual_page "$work/$folder/aire-rectangle.1"
   check_third_party "$work/$folder/THIRD-PARTY.txt" '(glibc)' 'libstdc++'
   check_notices "$work/$folder/THIRD-PARTY.txt" '(glibc)' 'de GCC' -- \
-    'GNU LESSER GENERAL PUBLIC LICENSE' 'Version 2.1, February 1999' 'Version 3, 29 June 2007' \
-    'GCC RUNTIME LIBRARY EXCEPTION'
+    'LGPL-2.1=Version 2.1, February 1999' 'GPL-3=Version 3, 29 June 2007' 'GCC RUNTIME LIBRARY EXCEPTION'
 
   check_example "$program"
 }

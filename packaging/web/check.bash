@@ -14,7 +14,7 @@ check_package() {
   # Emscripten's runtime (MIT or NCSA), musl (MIT), libc++ (Apache-2.0), xterm.js (MIT).
   check_notices "$work/THIRD-PARTY.txt" "d'Emscripten" '@xterm/xterm' '@xterm/addon-fit' -- \
     'Permission is hereby granted, free of charge' 'University of Illinois/NCSA Open Source License' \
-    'Version 2.0, January 2004'
+    'Apache-2.0=Version 2.0, January 2004'
 
   policy=$(sed -n 's/^<meta http-equiv="Content-Security-Policy" content="\(.*\)">$/\1/p' "$file")
   [ -n "$policy" ] || fail "it has no Content-Security-Policy"

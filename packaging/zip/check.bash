@@ -15,7 +15,7 @@ check_package() {
   # mingw-w64's runtime under the ZPL, winpthreads under MIT and BSD-3-Clause, GCC's runtime.
   check_notices "$work/$folder/THIRD-PARTY.txt" 'de mingw-w64' 'de GCC' -- \
     'Names of the copyright holders must not be used to endorse' 'Permission is hereby granted, free of charge' \
-    'Neither the name of Lockless Inc.' 'Version 3, 29 June 2007' 'GCC RUNTIME LIBRARY EXCEPTION'
+    'Neither the name of Lockless Inc.' 'GPL-3=Version 3, 29 June 2007' 'GCC RUNTIME LIBRARY EXCEPTION'
   # The program stands alone: it imports only DLLs that come with every Windows.
   imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | LC_ALL=C sort | tr '\n' ' ')
   [ "$imports" = 'KERNEL32.dll msvcrt.dll ' ] || fail "its program imports $imports"
