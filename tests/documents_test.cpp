@@ -161,7 +161,8 @@ TEST(documents, quote_the_messages_as_the_program_writes_them)
         const std::string text = as_read(doc, read_source(doc.path));
         for (const std::string_view message : doc.messages) {
             const std::string quoted = words_of(in_utf8(message));
-            EXPECT_NE(text.find(quoted), std::string::npos) << "it does not quote \"" << quoted << '"';
+            EXPECT_NE(text.find(quoted), std::string::npos)
+                << "it does not quote \"" << quoted << '"';
         }
     }
 }
