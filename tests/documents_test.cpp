@@ -7,10 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -50,81 +51,154 @@ std::string in_utf8(std::string_view text)
 // end, however the document breaks its lines.
 std::string words_of(std::string_view text)
 {
-    std::string words = std::regex_replace(std::string(text), std::regex("\\s+"), " ");
-    while (!words.empty() && words.back() == ' ') {
+    std::string words;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        if (!blank) {
+            words += c;
+        } else if (!words.empty() && words.back() != ' ') {
+            words += ' ';
+        }
+    }
+    if (!words.empty() && words.back() == ' ') {
         words.pop_back();
     }
     return words;
+}
+
+// A line of the manual page as it reads: without its request, quotes and escapes.
+std::string roff_as_read(std::string_view line)
+{
+    if (!line.empty() && line.front() == '.') {
+        const std::size_t blank = line.find(' ');
+        line = blank == std::string_view::npos ? std::string_view() : line.substr(blank + 1);
+    }
+    std::string plain;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"') {
+            continue;
+        }
+        if (c != '\\' || i + 1 == line.size()) {
+            plain += c;
+            continue;
+        }
+        const char escaped = line[++i];
+        if (escaped == ' ' || escaped == '~') {
+            plain += ' ';
+        } else if (escaped == '-') {
+            plain += '-';
+        } else if (escaped == 'e') {
+            plain += '\\';
+        } else if (escaped != '%' && escaped != '&') {
+            plain += '\\';
+            plain += escaped;
+        }
+    }
+    return plain;
+}
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 // The document's text as a reader sees it: in the manual page, without its requests, quotes and
 // escapes; in the README, without the backquotes of code.
 std::string as_read(const document& doc, const std::string& text)
 {
-    std::string plain = text;
-    if (doc.written_in == format::roff) {
-        plain = std::regex_replace(plain, std::regex("(^|\\n)\\.[A-Za-z]+ ?"), "$1");
-        plain = std::regex_replace(plain, std::regex("\""), "");
-        plain = std::regex_replace(plain, std::regex("\\\\[ ~]"), " ");
-        plain = std::regex_replace(plain, std::regex("\\\\-"), "-");
-        plain = std::regex_replace(plain, std::regex("\\\\[%&]"), "");
-        plain = std::regex_replace(plain, std::regex("\\\\e"), "\\");
-    } else if (doc.written_in == format::markdown) {
-        plain = std::regex_replace(plain, std::regex("`"), "");
+    std::string plain;
+    for (const std::string& line : lines_of(text)) {
+        if (doc.written_in == format::roff) {
+            plain += roff_as_read(line);
+        } else {
+            std::copy_if(line.begin(), line.end(), std::back_inserter(plain), [&](char c) {
+                return doc.written_in != format::markdown || c != '`';
+            });
+        }
+        plain += '\n';
     }
     return words_of(plain);
 }
 
-// The part of the text from the line that matches `start` to the next line that matches `end`.
-std::string section(const std::string& text, const std::regex& start, const std::regex& end)
+bool starts_with(std::string_view text, std::string_view start)
 {
-    std::istringstream lines(text);
-    std::string line;
-    std::string part;
-    bool inside = false;
-    bool first = false;
-    while (std::getline(lines, line)) {
-        if (!inside) {
-            inside = first = std::regex_search(line, start);
-            continue;
-        }
-        if (!first && std::regex_search(line, end)) {
-            break;
-        }
-        first = false;
-        part += line + '\n';
+    return text.substr(0, start.size()) == start;
+}
+
+// The number after `before` at the start of the line, where `after` follows it (or ends the line,
+// for an empty `after`).
+std::optional<int> number_at_start(std::string_view line, std::string_view before,
+                                   std::string_view after)
+{
+    if (!starts_with(line, before)) {
+        return std::nullopt;
     }
-    return part;
+    line.remove_prefix(before.size());
+    std::size_t digits = 0;
+    while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') {
+        ++digits;
+    }
+    const std::string_view rest = line.substr(digits);
+    if (digits == 0 || (after.empty() ? !rest.empty() : !starts_with(rest, after))) {
+        return std::nullopt;
+    }
+    return std::stoi(std::string(line.substr(0, digits)));
 }
 
 // The exit statuses that the document lists: the rows of the README's table, the tags of the
-// manual page's section, the items of a read-me's.
+// manual page's section, the items of a read-me's, from the section's title to the next title.
 std::set<int> statuses_listed(const document& doc, const std::string& text)
 {
-    std::string part;
-    std::regex item;
+    std::string_view title;
+    std::string_view before;
+    std::string_view after;
     switch (doc.written_in) {
     case format::markdown:
-        part = section(text, std::regex("^## Exit statuses$"), std::regex("^## "));
-        item = std::regex("^\\| ([0-9]+) \\|");
+        title = "## Exit statuses";
+        before = "| ";
+        after = " |";
         break;
     case format::roff:
-        part = section(text, std::regex("^\\.SH \"CODE DE RETOUR\"$"), std::regex("^\\.SH"));
-        item = std::regex("^\\.B ([0-9]+)$");
+        title = ".SH \"CODE DE RETOUR\"";
+        before = ".B ";
         break;
     case format::plain:
-        // Up to the next title, the line above the next row of dashes.
-        part = section(text, std::regex("^Codes de retour$"), std::regex("^-{3,}$"));
-        item = std::regex("^- ([0-9]+) :");
+        title = "Codes de retour";
+        before = "- ";
+        after = " :";
         break;
     }
+    const auto is_next_title = [&](const std::string& line) {
+        switch (doc.written_in) {
+        case format::markdown:
+            return starts_with(line, "## ");
+        case format::roff:
+            return starts_with(line, ".SH");
+        case format::plain:
+            // The row of dashes under a title.
+            return line.size() >= 3 && line.find_first_not_of('-') == std::string::npos;
+        }
+        return false;
+    };
+    const std::vector<std::string> lines = lines_of(text);
+    auto line = std::find(lines.begin(), lines.end(), title);
+    EXPECT_NE(line, lines.end()) << "it has no section \"" << title << '"';
     std::set<int> listed;
-    std::istringstream lines(part);
-    std::string line;
-    std::smatch found;
-    while (std::getline(lines, line)) {
-        if (std::regex_search(line, found, item)) {
-            listed.insert(std::stoi(found[1].str()));
+    if (line == lines.end()) {
+        return listed;
+    }
+    // A read-me's title has its own row of dashes under it.
+    line += doc.written_in == format::plain ? 2 : 1;
+    for (; line < lines.end() && !is_next_title(*line); ++line) {
+        if (const std::optional<int> status = number_at_start(*line, before, after)) {
+            listed.insert(*status);
         }
     }
     return listed;
