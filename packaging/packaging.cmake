@@ -1,6 +1,6 @@
 # The packages users install, one kind a build, as the release target's row names it (deb, a
-# Debian package; tarball, a portable tarball for any Linux; zip, the Windows zip; web, the web
-# page), and packaging/KIND/ holds what that kind is made of. A build that names no target
+# Debian package; tarball, a portable tarball for any Linux; zip, the Windows zip; msi, the
+# Windows installer package; web, the web page), and packaging/KIND/ holds what that kind is made of. A build that names no target
 # installs the program and its manual page alone, and has nothing for CPack.
 if(NOT AIRE_RECTANGLE_PACKAGE)
   return()
@@ -10,9 +10,9 @@ if(NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/${AIRE_RECTANGLE_PACKAGE}/package.cmake)
                       "which packaging/ has no folder for")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/build_information.cmake)
-# The web page is one file that the build writes itself.
-if(AIRE_RECTANGLE_PACKAGE STREQUAL "web")
-  include(${CMAKE_CURRENT_LIST_DIR}/web/package.cmake)
+# The web page and the Windows installer package are files that the build writes itself.
+if(AIRE_RECTANGLE_PACKAGE MATCHES "^(web|msi)$")
+  include(${CMAKE_CURRENT_LIST_DIR}/${AIRE_RECTANGLE_PACKAGE}/package.cmake)
   return()
 endif()
 # CPack, which writes every other kind.

@@ -8,6 +8,7 @@
 set(AIRE_RECTANGLE_PACKAGE "")
 set(AIRE_RECTANGLE_PACKAGE_FILE "")
 set(AIRE_RECTANGLE_LINKING pie)
+set(AIRE_RECTANGLE_SYSTEM "")
 if(NOT AIRE_RECTANGLE_RELEASE_TARGET)
   return()
 endif()
@@ -23,13 +24,21 @@ list(GET row 2 file_pattern)
 list(GET row 3 system)
 list(GET row 5 AIRE_RECTANGLE_LINKING)
 string(REPLACE VERSION ${PROJECT_VERSION} AIRE_RECTANGLE_PACKAGE_FILE ${file_pattern})
+# Its system, for the kinds whose files name it in their own words (an installer package's
+# architecture).
+set(AIRE_RECTANGLE_SYSTEM ${system})
 
 # The system the toolchain builds for, as the package writes it: a tarball's folder is named for
-# its processor, and the Debian package's architecture is checked where CPack learns it.
+# its processor, a Windows program is win64 or win32 by the size of its pointers, and the Debian
+# package's architecture is checked where CPack learns it.
 if(AIRE_RECTANGLE_PACKAGE STREQUAL "tarball")
   set(built_for ${CMAKE_SYSTEM_PROCESSOR})
-elseif(AIRE_RECTANGLE_PACKAGE STREQUAL "zip" AND WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 8)
-  set(built_for win64)
+elseif(AIRE_RECTANGLE_PACKAGE MATCHES "^(zip|msi)$")
+  set(built_for "not Windows")
+  if(WIN32)
+    math(EXPR bits "${CMAKE_SIZEOF_VOID_P} * 8")
+    set(built_for win${bits})
+  endif()
 elseif(AIRE_RECTANGLE_PACKAGE STREQUAL "web" AND EMSCRIPTEN)
   set(built_for wasm32)
 else()

@@ -1,9 +1,11 @@
 # Checks that the table of release targets, packaging/release-targets, agrees with what else
 # names them. Each row: a kind with a folder in packaging/, a file named by its kind's rule for
-# its system, a linking its kind can have; configure, package (but the web page) and workflow
-# presets in CMakePresets.json, the configure preset inheriting the hidden `release` one (which
-# gives the build the row's name) and the toolchain file the row names, which builds for the
-# row's system; a workflow of the steps of its preset. The kind and the linking are said by the
+# its system, a linking its kind can have; configure, build, package (but the web page and the
+# installer package, which their builds make), test (where the workflow tests) and workflow
+# presets in CMakePresets.json, the build and test presets for the row's configure preset, the
+# configure preset inheriting the hidden `release` one (which gives the build the row's name) and
+# the toolchain file the row names, which builds for the row's system; a workflow of the steps of
+# its preset. The kind and the linking are said by the
 # row alone: no preset nor toolchain file sets them. No package preset is missing from the table;
 # the README's download table lists exactly the table's files, each with its preset, and
 # HACKING's table of presets each of its presets; neither document counts the targets.
@@ -73,6 +75,9 @@ foreach(line IN LISTS lines)
   elseif(kind STREQUAL "zip")
     set(wanted_file "aire-rectangle-VERSION-${system}.zip")
     set(linkings pe)
+  elseif(kind STREQUAL "msi")
+    set(wanted_file "aire-rectangle-VERSION-${system}.msi")
+    set(linkings pe)
   elseif(kind STREQUAL "web")
     set(wanted_file "aire-rectangle-VERSION-web.html")
     set(linkings wasm)
@@ -129,6 +134,8 @@ function(preset_names kind out)
   set(${out} ${names} PARENT_SCOPE)
 endfunction()
 preset_names(configurePresets configure_presets)
+preset_names(buildPresets build_presets)
+preset_names(testPresets test_presets)
 preset_names(packagePresets package_presets)
 preset_names(workflowPresets workflow_presets)
 
@@ -184,11 +191,12 @@ foreach(preset IN LISTS configure_presets)
 endforeach()
 
 foreach(preset IN LISTS presets)
-  # The web page is made by its build, not by CPack: it has no package preset.
-  set(kinds configure package workflow)
+  # The web page and the installer package are made by their build, not by CPack: they have no
+  # package preset.
+  set(kinds configure build package workflow)
   set(steps configure build test package)
-  if(kind_of_${preset} STREQUAL "web")
-    set(kinds configure workflow)
+  if(kind_of_${preset} MATCHES "^(web|msi)$")
+    set(kinds configure build workflow)
     set(steps configure build test)
   endif()
   foreach(kind IN LISTS kinds)
@@ -224,12 +232,28 @@ foreach(preset IN LISTS presets)
     if(NOT "test" IN_LIST got)
       list(REMOVE_ITEM wanted test)
     endif()
+    # A test step, and only then, has its test preset.
+    if("test" IN_LIST got AND NOT preset IN_LIST test_presets)
+      problem("CMakePresets.json has no test preset ${preset}, which the workflow ${preset} runs")
+    elseif(NOT "test" IN_LIST got AND preset IN_LIST test_presets)
+      problem("CMakePresets.json has a test preset ${preset}, which the workflow ${preset} does not run")
+    endif()
     if(NOT got STREQUAL wanted)
       problem("the workflow ${preset} has the steps ${got}, not ${wanted}")
     endif()
   endif()
 endforeach()
 expect_each_in(package_presets presets "the package preset <> is not in packaging/release-targets")
+# Each build and test preset of a release target builds or tests its own configure preset.
+foreach(kind build test)
+  foreach(preset IN LISTS ${kind}_presets)
+    list(FIND ${kind}_presets ${preset} i)
+    string(JSON configure ERROR_VARIABLE none GET "${json}" ${kind}Presets ${i} configurePreset)
+    if(preset IN_LIST presets AND NOT configure STREQUAL preset)
+      problem("CMakePresets.json: the ${kind} preset ${preset} is for the configure preset ${configure}")
+    endif()
+  endforeach()
+endforeach()
 
 # The README's download table: a row a file, `FILE` in its first cell and `PRESET` in its second.
 first_cells(${SOURCE}/README.md "aire-rectangle[^`]*" readme_files)

@@ -64,7 +64,7 @@ add_custom_command(
   OUTPUT ${AIRE_RECTANGLE_WEB_PAGE} ${AIRE_RECTANGLE_WEB_PAGE}.sha256
   COMMAND ${AIRE_RECTANGLE_NODE} ${web_source}/assemble.mjs ${AIRE_RECTANGLE_WEB_PAGE} ${PROJECT_VERSION}
           $<TARGET_FILE:aire-rectangle> ${web_build}/node_modules ${web_build}/THIRD-PARTY.txt
-  COMMAND ${CMAKE_COMMAND} -DFILE=${AIRE_RECTANGLE_WEB_PAGE} -P ${web_source}/write_sha256.cmake
+  COMMAND ${CMAKE_COMMAND} -DFILE=${AIRE_RECTANGLE_WEB_PAGE} -P ${web_source}/../write_sha256.cmake
   DEPENDS aire-rectangle ${web_source}/assemble.mjs ${web_source}/page.html.in ${web_source}/page.css
           ${web_source}/console.js ${web_build}/node_modules/.package-lock.json
   COMMENT "Writing ${page_name} and its checksum" VERBATIM)

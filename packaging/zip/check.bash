@@ -1,36 +1,12 @@
-# The checks of the Windows zip, sourced by packaging/check: its members, CR LF line ends, the
-# others' code it names, the program's imports, version information and manifest, the README's
-# example under Wine.
+# The checks of the Windows zip, sourced by packaging/check: its members, then the program and
+# the texts beside it (packaging/windows_program.bash).
+. "$here/windows_program.bash"
 check_package() {
-  local folder=${name%.zip} exe imports resources version field
+  local folder=${name%.zip}
   check_members "$(unzip -Z1 "$file" | LC_ALL=C sort)" "$(printf '%s\n' \
     "$folder/LICENSE.txt" "$folder/LISEZMOI.txt" "$folder/THIRD-PARTY.txt" "$folder/aire-rectangle.exe")"
   unzip -q "$file" -d "$work"
-  exe=$work/$folder/aire-rectangle.exe
-  # The texts end every line with CR LF, as Windows editors expect.
-  if grep -v -q $'\r$' "$work/$folder/LICENSE.txt" "$work/$folder/LISEZMOI.txt" "$work/$folder/THIRD-PARTY.txt"; then
-    fail "a text has a line that does not end with CR LF"
-  fi
-  check_third_party "$work/$folder/THIRD-PARTY.txt" 'mingw-w64' 'winpthreads' 'libstdc++'
-  # mingw-w64's runtime under the ZPL, winpthreads under MIT and BSD-3-Clause, GCC's runtime.
-  check_notices "$work/$folder/THIRD-PARTY.txt" 'de mingw-w64' 'de GCC' -- \
-    'Names of the copyright holders must not be used to endorse' 'Permission is hereby granted, free of charge' \
-    'Neither the name of Lockless Inc.' 'GPL-3=Version 3, 29 June 2007' 'GCC RUNTIME LIBRARY EXCEPTION'
-  # The program stands alone: it imports only DLLs that come with every Windows.
-  imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | LC_ALL=C sort | tr '\n' ' ')
-  [ "$imports" = 'KERNEL32.dll msvcrt.dll ' ] || fail "its program imports $imports"
-  # Its version information, as Explorer shows it, is the one in the file's name.
-  version=${folder#aire-rectangle-}
-  version=${version%-win64}
-  resources=$(x86_64-w64-mingw32-windres -i "$exe" -O rc)
-  for field in FileVersion ProductVersion; do
-    grep -q -F "VALUE \"$field\", \"$version\"" <<< "$resources" || fail "its program's $field is not $version"
-  done
-  grep -q -F 'requestedExecutionLevel level=""asInvoker""' <<< "$resources" || fail "its program has no manifest"
-  # Wine keeps its prefix in the home folder; an account without one gets a prefix of its own
-  # here, so that a Wine that cannot start is not taken for the program's fault.
-  [ -w "${HOME:-/nonexistent}" ] || export WINEPREFIX=$work/wine-prefix
-  WINEDEBUG=-all wine cmd /c exit 0 > "$work/wine.txt" 2>&1 < /dev/null ||
-    fail "Wine does not start here, so its program cannot be run: $(tail -n 1 "$work/wine.txt")"
-  WINEDEBUG=-all check_example "$exe"
+  # Its version, in its name: aire-rectangle-VERSION-SYSTEM.
+  local version=${folder#aire-rectangle-}
+  check_windows_files "$work/$folder" "${version%-"$system"}"
 }

@@ -1,0 +1,77 @@
+# The tests of the Windows installer package where its program runs, sourced by packaging/release,
+# in a Wine prefix of their own, as a school's IT would push it: installed silently, the program
+# in its folder, on the PATH and in the Start menu, the outside tests against it, then removed,
+# leaving nothing behind; then the package of the version before (made by
+# packaging/msi/build.cmake from the same build, numbered as the changelog's entry before this
+# one) installed, this one installed over it, which must replace it, and removed again.
+test_package() {
+  local scratch before older folder path_key shortcut unix_folder version
+  scratch=$(mktemp -d)
+  export WINEPREFIX=$scratch/prefix WINEDEBUG=-all
+  tests/under-wine "$WINEPREFIX"
+  version=$(sed -n 's/^ *VERSION \([0-9.]*\)$/\1/p' CMakeLists.txt)
+  before=$(sed -n 's/^aire-rectangle (\([^)]*\)).*/\1/p' packaging/changelog | sed -n 2p)
+  older=$scratch/${name/$version/$before}
+  cmake -DSETTINGS="build/$preset/packaging/msi/settings.cmake" -DAS_VERSION="$before" -DOUTPUT="$older" \
+    -P packaging/msi/build.cmake
+  case $system in
+    win64) folder='C:\Program Files\aire-rectangle' ;;
+    win32) folder='C:\Program Files (x86)\aire-rectangle' ;;
+  esac
+  path_key='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
+  # The versions installed, as the Apps list shows them.
+  installed_versions() {
+    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2> /dev/null | tr -d '\r' |
+      sed -n 's/^ *DisplayVersion *REG_SZ *//p' | LC_ALL=C sort | tr '\n' ' '
+  }
+  system_path() {
+    wine reg query "$path_key" /v PATH 2> /dev/null | tr -d '\r' | sed -n 's/^ *PATH *REG_[A-Z_]* *//p'
+  }
+  unix_folder=$(winepath -u "$folder" 2> /dev/null)
+  # Removed silently, as from the Apps list: no version, folder, shortcut or PATH entry left.
+  removed_without_a_trace() {
+    wine msiexec /x "$(winepath -w "$package")" /qn || fail "$name was not removed"
+    [ -z "$(installed_versions)" ] || fail "after the removal, the installed versions are $(installed_versions)"
+    [ ! -e "$unix_folder" ] || fail "the removal left $folder behind"
+    [ -z "$(find "$WINEPREFIX/drive_c" -name "Aire d'un rectangle.lnk")" ] || fail "the removal left the Start-menu shortcut behind"
+    if system_path | tr ';' '\n' | grep -q -i -F 'aire-rectangle'; then
+      fail "the removal left $folder in the system's PATH: $(system_path)"
+    fi
+  }
+
+  # Installed silently on a machine that has none: in its folder, on the PATH, in the Start menu.
+  wine msiexec /i "$(winepath -w "$package")" /qn || fail "$name did not install"
+  [ "$(installed_versions)" = "$version " ] || fail "after installing $name, the installed versions are $(installed_versions)"
+  [ "$(ls "$unix_folder" | tr '\n' ' ')" = 'LICENSE.txt LISEZMOI.txt THIRD-PARTY.txt aire-rectangle.exe ' ] ||
+    fail "$folder holds $(ls "$unix_folder" | tr '\n' ' ')"
+  [ "$(system_path | tr ';' '\n' | grep -c -x -F "$folder\\")" = 1 ] ||
+    fail "the system's PATH does not hold $folder once: $(system_path)"
+  # Windows Installer puts a shortcut for every user in the common Start menu; Wine, in the
+  # user's own.
+  shortcut=$(find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/*' -name "Aire d'un rectangle.lnk")
+  [ -n "$shortcut" ] || fail "no Start-menu shortcut « Aire d'un rectangle »"
+  # From any folder, by its name alone, as in cmd: the PATH finds it. Its environment is the one
+  # that a new session of Wine reads from the registry.
+  wineserver -w
+  wine cmd /c 'cd \ && aire-rectangle < nul' > "$scratch/path.txt" 2>&1 || true
+  grep -q 'Entrez la base du rectangle' "$scratch/path.txt" ||
+    fail "cmd does not find aire-rectangle on the PATH: $(tail -n 1 "$scratch/path.txt")"
+  tests/run-against build/dev/tests --windows tests/under-wine "$WINEPREFIX" "$unix_folder/aire-rectangle.exe"
+  removed_without_a_trace
+
+  # Over the version before, which it replaces.
+  wine msiexec /i "$(winepath -w "$older")" /qn || fail "the package of $before did not install"
+  [ "$(installed_versions)" = "$before " ] || fail "after installing $before, the installed versions are $(installed_versions)"
+  wine msiexec /i "$(winepath -w "$package")" /qn || fail "$name did not install over $before"
+  [ "$(installed_versions)" = "$version " ] ||
+    fail "after installing $name over $before, the installed versions are $(installed_versions)"
+  [ "$(ls "$unix_folder" | tr '\n' ' ')" = 'LICENSE.txt LISEZMOI.txt THIRD-PARTY.txt aire-rectangle.exe ' ] ||
+    fail "after the upgrade, $folder holds $(ls "$unix_folder" | tr '\n' ' ')"
+  # Wine takes the older version's folder out of the PATH but leaves its separator, an empty
+  # entry, where Windows leaves none; the folder must stand there once all the same.
+  [ "$(system_path | tr ';' '\n' | grep -c -x -F "$folder\\")" = 1 ] ||
+    fail "after the upgrade, the system's PATH does not hold $folder once: $(system_path)"
+  removed_without_a_trace
+  wineserver -k || true
+  rm -rf "$scratch"
+}
