@@ -29,11 +29,14 @@ endif()
 # The hardening Debian builds its packages with (dpkg-buildflags, hardening=+all), on every build.
 add_library(aire_rectangle_hardening INTERFACE)
 if(WIN32 AND NOT MSVC)
-  # Today's linker defaults, said so that they stay: the program loads at a random address, high
-  # in a 64-bit address space, and runs no code from its data. mingw-w64's stack protector and
-  # checked string functions are left out: their library draws the canary through ADVAPI32, and
-  # the program imports only KERNEL32 and msvcrt.
-  target_link_options(aire_rectangle_hardening INTERFACE LINKER:--dynamicbase,--high-entropy-va,--nxcompat)
+  # Today's linker defaults, said so that they stay: the program loads at a random address (high
+  # in the address space, where it has 64 bits: a 32-bit linker refuses the flag) and runs no code
+  # from its data. mingw-w64's stack protector and checked string functions are left out: their
+  # library draws the canary through ADVAPI32, and the program imports only KERNEL32 and msvcrt.
+  target_link_options(aire_rectangle_hardening INTERFACE LINKER:--dynamicbase,--nxcompat)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    target_link_options(aire_rectangle_hardening INTERFACE LINKER:--high-entropy-va)
+  endif()
 elseif(EMSCRIPTEN)
   # WebAssembly has none of what the native flags protect: its code is never in its memory, its
   # calls go through typed tables, and its stack of return addresses is out of the program's reach.
