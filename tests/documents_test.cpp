@@ -1,5 +1,5 @@
 // The documents that users read say what the program does: the README, the manual page and the
-// two read-mes list exactly the exit statuses that the program ends with where they are read,
+// read-mes list exactly the exit statuses that the program ends with where they are read,
 // and quote its messages as it writes them. The messages are those that the dialogue tests
 // check the program against; the statuses are its own two (1 for N, 2 for an input that ended or
 // an output that failed) and, on Linux, those a shell reports for the signals that end it.
@@ -218,6 +218,7 @@ const std::vector<document> documents{
     {"docs/aire-rectangle.1.in", format::roff, linux_statuses, all_messages},
     {"packaging/tarball/LISEZMOI.txt.in", format::plain, linux_statuses, error_lines},
     {"packaging/zip/LISEZMOI.txt.in", format::plain, windows_statuses, error_lines},
+    {"packaging/msi/LISEZMOI.txt.in", format::plain, windows_statuses, error_lines},
 };
 
 TEST(documents, list_exactly_the_exit_statuses_of_the_program_where_they_are_read)
