@@ -30,9 +30,10 @@ check_windows_files() {
     grep -q -F "VALUE \"$field\", \"$version\"" <<< "$resources" || fail "its program's $field is not $version"
   done
   grep -q -F 'requestedExecutionLevel level=""asInvoker""' <<< "$resources" || fail "its program has no manifest"
-  # Wine keeps its prefix in the home folder; an account without one gets a prefix of its own
-  # here, so that a Wine that cannot start is not taken for the program's fault.
-  [ -w "${HOME:-/nonexistent}" ] || export WINEPREFIX=$work/wine-prefix
+  # In a Wine prefix of the check's own, made here: one left in the home folder by another Wine,
+  # or by another check running at the same time, could keep Wine from starting, and an account
+  # may have no home folder to keep one in.
+  export WINEPREFIX=$work/wine-prefix
   WINEDEBUG=-all wine cmd /c exit 0 > "$work/wine.txt" 2>&1 < /dev/null ||
     fail "Wine does not start here, so its program cannot be run: $(tail -n 1 "$work/wine.txt")"
   WINEDEBUG=-all check_example "$exe"
