@@ -30,10 +30,12 @@ const clearScreen = '\x1b[H\x1b[2J\x1b[3J';
 // Chromium and Firefox through puppeteer-core (Firefox over WebDriver BiDi).
 async function puppeteerBrowser(name) {
   const { default: puppeteer } = await import(
-    pathToFileURL(join(modules, 'puppeteer-core/lib/esm/puppeteer/puppeteer-core.js')).href);
-  const options = name === 'firefox'
-    ? { browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true }
-    : { executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] };
+    pathToFileURL(join(modules, 'puppeteer-core/lib/esm/puppeteer/puppeteer-core.js')).href
+  );
+  const options =
+    name === 'firefox'
+      ? { browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true }
+      : { executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] };
   const browser = await puppeteer.launch(options);
   const page = await browser.newPage();
   // A letter beyond the US layout that puppeteer knows, typed as a key of its own, as on a French
@@ -45,12 +47,18 @@ async function puppeteerBrowser(name) {
       return;
     }
     for (const type of ['keyDown', 'keyUp']) {
-      await cdp.send('Input.dispatchKeyEvent', { type, key: character, text: type === 'keyDown' ? character : undefined });
+      await cdp.send('Input.dispatchKeyEvent', {
+        type,
+        key: character,
+        text: type === 'keyDown' ? character : undefined,
+      });
     }
   }
   const keys = { Enter: 'Enter', Backspace: 'Backspace', Tab: 'Tab', ArrowLeft: 'ArrowLeft' };
   return {
-    open: async (url) => { await page.goto(url); },
+    open: async (url) => {
+      await page.goto(url);
+    },
     evaluate: (body, ...values) => page.evaluate(body, ...values),
     type: async (text) => {
       for (const character of text) {
@@ -78,10 +86,13 @@ async function puppeteerBrowser(name) {
     // Text that comes without a key, as dictation and a keyboard's suggestions bring it: through
     // Chromium's own protocol; Firefox's WebDriver BiDi has no such input, so the page is given
     // the input event such text makes.
-    accessibleText: cdp === null ? undefined : async () => {
-      const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-      return nodes.map((node) => node.name?.value ?? '').join('\n');
-    },
+    accessibleText:
+      cdp === null
+        ? undefined
+        : async () => {
+            const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+            return nodes.map((node) => node.name?.value ?? '').join('\n');
+          },
     insertText: async (text) => {
       if (cdp !== null) {
         await cdp.send('Input.insertText', { text });
@@ -108,11 +119,16 @@ async function freePort() {
 
 async function webkitBrowser() {
   const port = await freePort();
-  const driver = spawn('xvfb-run', ['-a', 'WebKitWebDriver', `--port=${port}`], { stdio: 'ignore', detached: true });
+  const driver = spawn('xvfb-run', ['-a', 'WebKitWebDriver', `--port=${port}`], {
+    stdio: 'ignore',
+    detached: true,
+  });
   const base = `http://127.0.0.1:${port}`;
   async function call(method, path, body) {
     const response = await fetch(base + path, {
-      method, headers: { 'Content-Type': 'application/json' }, body: body ? JSON.stringify(body) : undefined,
+      method,
+      headers: { 'Content-Type': 'application/json' },
+      body: body ? JSON.stringify(body) : undefined,
     });
     const answer = await response.json();
     if (!response.ok) {
@@ -123,8 +139,16 @@ async function webkitBrowser() {
   let session;
   for (let tries = 0; session === undefined; tries++) {
     try {
-      session = await call('POST', '/session', { capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': {
-        binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'] } } } });
+      session = await call('POST', '/session', {
+        capabilities: {
+          alwaysMatch: {
+            'webkitgtk:browserOptions': {
+              binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+              args: ['--automation'],
+            },
+          },
+        },
+      });
     } catch (error) {
       if (tries > 100) {
         throw error;
@@ -146,22 +170,40 @@ async function webkitBrowser() {
   }
   return {
     open: (url) => call('POST', `${at}/url`, { url }),
-    evaluate: (body, ...values) => call('POST', `${at}/execute/sync`, {
-      script: `return (${body.toString()}).apply(null, arguments);`, args: values }),
-    type: (text) => keys(Array.from(text, (character) => ({
-      value: { '\n': keyCodes.Enter, '\t': keyCodes.Tab }[character] ?? character,
-    }))),
-    press: (key) => (key.startsWith('Ctrl-')
-      ? keys([{ value: '\uE009', down: true }, { value: key.slice(5).toLowerCase() }, { value: '\uE009', down: false }])
-      : keys([{ value: keyCodes[key] }])),
+    evaluate: (body, ...values) =>
+      call('POST', `${at}/execute/sync`, {
+        script: `return (${body.toString()}).apply(null, arguments);`,
+        args: values,
+      }),
+    type: (text) =>
+      keys(
+        Array.from(text, (character) => ({
+          value: { '\n': keyCodes.Enter, '\t': keyCodes.Tab }[character] ?? character,
+        })),
+      ),
+    press: (key) =>
+      key.startsWith('Ctrl-')
+        ? keys([
+            { value: '\uE009', down: true },
+            { value: key.slice(5).toLowerCase() },
+            { value: '\uE009', down: false },
+          ])
+        : keys([{ value: keyCodes[key] }]),
     resize: (width, height) => call('POST', `${at}/window/rect`, { width, height }),
     // WebDriver has no input without a key: the page is given the input event such text makes.
-    insertText: (text) => call('POST', `${at}/execute/sync`, {
-      script: `return (${insertedByEvent.toString()})(arguments[0]);`, args: [text] }),
+    insertText: (text) =>
+      call('POST', `${at}/execute/sync`, {
+        script: `return (${insertedByEvent.toString()})(arguments[0]);`,
+        args: [text],
+      }),
     pid: () => driver.pid,
     close: async () => {
       await call('DELETE', at).catch(() => {});
-      try { process.kill(-driver.pid); } catch { /* already gone */ }
+      try {
+        process.kill(-driver.pid);
+      } catch {
+        /* already gone */
+      }
     },
   };
 }
@@ -235,6 +277,7 @@ function rendered(pieces, columns) {
       rows.length = 0;
       rows.push('');
     }
+    // eslint-disable-next-line no-control-regex -- an escape sequence begins with ESC
     for (const character of piece.replace(/\x1b\[[0-9;]*[A-Za-z]/g, '')) {
       if (character === '\n') {
         rows.push('');
@@ -246,7 +289,10 @@ function rendered(pieces, columns) {
       }
     }
   }
-  return rows.map((row) => row.trimEnd()).join('\n').trimEnd();
+  return rows
+    .map((row) => row.trimEnd())
+    .join('\n')
+    .trimEnd();
 }
 
 // ---- The checks. ----
@@ -298,10 +344,16 @@ async function dialogues(browser) {
     await freshPage(browser);
     const state = await typeDialogue(browser, dialogue.input);
     const output = state.written;
-    check(`${dialogue.name}: the output`, output === clearScreen + dialogue.output,
-      `got ${json(output)}\n  expected ${json(clearScreen + dialogue.output)}`);
-    check(`${dialogue.name}: the status`, state.statuses[0] === dialogue.status,
-      `got ${json(state.statuses)}`);
+    check(
+      `${dialogue.name}: the output`,
+      output === clearScreen + dialogue.output,
+      `got ${json(output)}\n  expected ${json(clearScreen + dialogue.output)}`,
+    );
+    check(
+      `${dialogue.name}: the status`,
+      state.statuses[0] === dialogue.status,
+      `got ${json(state.statuses)}`,
+    );
     // The screen: what was written, and the typing echoed where it was typed.
     const pieces = [];
     let echoed = 0;
@@ -316,8 +368,11 @@ async function dialogues(browser) {
     const screen = (await browser.evaluate(screenText)).split('\n');
     const expected = rendered(pieces, state.columns).split('\n');
     // The page's own end line comes last, after the program's.
-    check(`${dialogue.name}: the screen`, json(screen.slice(0, expected.length)) === json(expected),
-      `got ${json(screen)}\n  expected ${json(expected)}`);
+    check(
+      `${dialogue.name}: the screen`,
+      json(screen.slice(0, expected.length)) === json(expected),
+      `got ${json(screen)}\n  expected ${json(expected)}`,
+    );
   }
   check('a case of the table typed at least', typed > 20, `${typed} typed`);
 }
@@ -329,9 +384,15 @@ async function keys(browser) {
   await browser.press('Backspace');
   await browser.type('2\n3\nn\n');
   let state = await settled(browser, (s) => !s.running);
-  check('Backspace erases a letter beyond ASCII whole', state.written.includes("L'aire du rectangle est de: 36\n"),
-    json(state.written));
-  check('Backspace leaves the screen as typed', (await browser.evaluate(screenText)).includes('rectangle : 12\n'));
+  check(
+    'Backspace erases a letter beyond ASCII whole',
+    state.written.includes("L'aire du rectangle est de: 36\n"),
+    json(state.written),
+  );
+  check(
+    'Backspace leaves the screen as typed',
+    (await browser.evaluate(screenText)).includes('rectangle : 12\n'),
+  );
 
   // Ctrl-D after typing sends it; a second Ctrl-D ends the input: 7 is the base, then the end.
   await freshPage(browser);
@@ -342,8 +403,11 @@ async function keys(browser) {
   check('one Ctrl-D after typing leaves the program waiting', state.running && state.waiting);
   await browser.press('Ctrl-D');
   state = await settled(browser, (s) => !s.running);
-  check('a second Ctrl-D ends the input, status 2', state.statuses[0] === 2 &&
-    state.written === `${clearScreen}Entrez la base du rectangle : \n`, json(state));
+  check(
+    'a second Ctrl-D ends the input, status 2',
+    state.statuses[0] === 2 && state.written === `${clearScreen}Entrez la base du rectangle : \n`,
+    json(state),
+  );
 
   // Ctrl-C ends the program as an interrupt does.
   await freshPage(browser);
@@ -357,15 +421,23 @@ async function keys(browser) {
   await freshPage(browser);
   await browser.evaluate(() => window.aireRectangle.terminal.paste('12\x1c'));
   state = await settled(browser, (s) => !s.running);
-  check('Ctrl-\\ ends the program with status 131 and shows ^\\', state.statuses[0] === 131 &&
-    (await browser.evaluate(screenText)).includes('rectangle : 12^\\'), json(state.statuses));
+  check(
+    'Ctrl-\\ ends the program with status 131 and shows ^\\',
+    state.statuses[0] === 131 && (await browser.evaluate(screenText)).includes('rectangle : 12^\\'),
+    json(state.statuses),
+  );
 
   // A pasted block of lines is typed ahead.
   await freshPage(browser);
   await browser.evaluate(() => window.aireRectangle.terminal.paste('2\n3\no\n4\n5\nn\n'));
   state = await settled(browser, (s) => !s.running);
-  check('a pasted block of lines is typed ahead', state.statuses[0] === 1 &&
-    state.written.includes('est de: 6\n') && state.written.includes('est de: 20\n'), json(state.written));
+  check(
+    'a pasted block of lines is typed ahead',
+    state.statuses[0] === 1 &&
+      state.written.includes('est de: 6\n') &&
+      state.written.includes('est de: 20\n'),
+    json(state.written),
+  );
 }
 
 async function lifecycle(browser) {
@@ -373,23 +445,36 @@ async function lifecycle(browser) {
   await browser.type('2\n3\nn\n');
   let state = await settled(browser, (s) => !s.running);
   const screen = await browser.evaluate(screenText);
-  check('the page says that the program ended, and its status, in its own words',
-    screen.endsWith('Programme terminé, code de retour 1. Appuyez sur Entrée pour recommencer.'), json(screen));
-  const restartShown = await browser.evaluate(() => !document.getElementById('restart').hidden &&
-    document.activeElement === document.getElementById('restart'));
+  check(
+    'the page says that the program ended, and its status, in its own words',
+    screen.endsWith('Programme terminé, code de retour 1. Appuyez sur Entrée pour recommencer.'),
+    json(screen),
+  );
+  const restartShown = await browser.evaluate(
+    () =>
+      !document.getElementById('restart').hidden &&
+      document.activeElement === document.getElementById('restart'),
+  );
   check('a button offers to start again, with the keyboard on it', restartShown);
   // Enter at the terminal starts again too, not only on the button.
   await browser.evaluate(() => window.aireRectangle.terminal.focus());
   await browser.type('\n');
   state = await settled(browser, (s) => s.running && s.waiting);
-  check('Enter starts the program again without a reload, on a cleared screen',
+  check(
+    'Enter starts the program again without a reload, on a cleared screen',
     json(await browser.evaluate(viewportText)) === json(['Entrez la base du rectangle :']),
-    json(await browser.evaluate(viewportText)));
-  check('the finished run stays readable above the new one, in the scrollback',
-    (await browser.evaluate(screenText)).includes("L'aire du rectangle est de: 6\n"), json(await browser.evaluate(screenText)));
+    json(await browser.evaluate(viewportText)),
+  );
+  check(
+    'the finished run stays readable above the new one, in the scrollback',
+    (await browser.evaluate(screenText)).includes("L'aire du rectangle est de: 6\n"),
+    json(await browser.evaluate(screenText)),
+  );
   const restartHidden = await browser.evaluate(() => document.getElementById('restart').hidden);
   check('the button goes once the program runs again', restartHidden);
-  const focused = await browser.evaluate(() => document.activeElement === window.aireRectangle.terminal.textarea);
+  const focused = await browser.evaluate(
+    () => document.activeElement === window.aireRectangle.terminal.textarea,
+  );
   check('the keyboard goes back to the terminal', focused);
   await browser.type('2\n3\nn\n');
   state = await settled(browser, (s) => !s.running);
@@ -409,33 +494,57 @@ async function lifecycle(browser) {
   const viewport = await browser.evaluate(viewportText);
   await browser.type('1\n');
   state = await settled(browser, waitingOrEnded);
-  check('a restart reads nothing typed for the run before', json(viewport) ===
-    json(['Entrez la base du rectangle : 5', 'Entrez la hauteur du rectangle :']) &&
-    state.written.includes("L'aire du rectangle est de: 5\n"), `${json(viewport)} ${json(state.written)}`);
-  check('and the run before stays readable above it', (await browser.evaluate(screenText)).includes("L'aire du rectangle est de: 14\n"));
+  check(
+    'a restart reads nothing typed for the run before',
+    json(viewport) === json(['Entrez la base du rectangle : 5', 'Entrez la hauteur du rectangle :']) &&
+      state.written.includes("L'aire du rectangle est de: 5\n"),
+    `${json(viewport)} ${json(state.written)}`,
+  );
+  check(
+    'and the run before stays readable above it',
+    (await browser.evaluate(screenText)).includes("L'aire du rectangle est de: 14\n"),
+  );
 
   // One write of the output before each wait, none between.
   await freshPage(browser);
   await browser.type('abc\n-2\n3\n4\nx\nn\n');
   state = await settled(browser, (s) => !s.running);
-  const kinds = state.events.filter((event) => event.enter === undefined)
+  const kinds = state.events
+    .filter((event) => event.enter === undefined)
     .map((event) => (event.read !== undefined ? 'read' : `write${event.stream}`));
-  const between = kinds.join(' ').split('read').map((run) => run.trim());
-  check('one write before each wait, none between', between.slice(0, -1).every((run) => run === 'write1'),
-    kinds.join(' '));
+  const between = kinds
+    .join(' ')
+    .split('read')
+    .map((run) => run.trim());
+  check(
+    'one write before each wait, none between',
+    between.slice(0, -1).every((run) => run === 'write1'),
+    kinds.join(' '),
+  );
 
   // No request at all: no resource was fetched, none was refused.
   const resources = await browser.evaluate(() => performance.getEntriesByType('resource').length);
   const refused = await browser.evaluate(() => window.aireRectangle.record.refused);
-  check('the page makes no request', resources === 0 && refused === 0, `${resources} fetched, ${refused} refused`);
+  check(
+    'the page makes no request',
+    resources === 0 && refused === 0,
+    `${resources} fetched, ${refused} refused`,
+  );
   // The policy as the page has it, to the letter but for its script's hash.
   const policy = await browser.evaluate(() =>
-    document.querySelector('meta[http-equiv="Content-Security-Policy"]').getAttribute('content'));
-  check("the page's policy allows nothing but what it needs",
-    policy.replace(/'sha256-[A-Za-z0-9+/=]+'/, "'sha256-HASH'") === pagePolicy, policy);
+    document.querySelector('meta[http-equiv="Content-Security-Policy"]').getAttribute('content'),
+  );
+  check(
+    "the page's policy allows nothing but what it needs",
+    policy.replace(/'sha256-[A-Za-z0-9+/=]+'/, "'sha256-HASH'") === pagePolicy,
+    policy,
+  );
   const title = await browser.evaluate(() => [document.documentElement.lang, document.title]);
-  check('the page is in French and its title says what it is', title[0] === 'fr' &&
-    title[1].includes("l'aire d'un rectangle"), json(title));
+  check(
+    'the page is in French and its title says what it is',
+    title[0] === 'fr' && title[1].includes("l'aire d'un rectangle"),
+    json(title),
+  );
   const reader = await browser.evaluate(() => document.querySelector('.xterm-accessibility') !== null);
   check("the screen's text is in the DOM for a screen reader", reader);
   // What a screen reader is given, as the engine's accessibility tree has it (Chromium's).
@@ -444,7 +553,8 @@ async function lifecycle(browser) {
     await browser.type('abc\n');
     await settled(browser, waitingOrEnded);
     // The tree follows the screen a moment later.
-    const given = (text) => text.includes('Veuiller inscrire une valeur numérique.') &&
+    const given = (text) =>
+      text.includes('Veuiller inscrire une valeur numérique.') &&
       text.includes('Entrez la base du rectangle : abc');
     let heard = '';
     for (let tries = 0; tries < 50 && !given(heard); tries++) {
@@ -457,7 +567,8 @@ async function lifecycle(browser) {
 
 // The policy the page is made with: its one script by its hash, WebAssembly, the terminal's own
 // styles, its inline icon; no connection, no other source.
-const pagePolicy = "default-src 'none'; script-src 'sha256-HASH' 'wasm-unsafe-eval'; " +
+const pagePolicy =
+  "default-src 'none'; script-src 'sha256-HASH' 'wasm-unsafe-eval'; " +
   "style-src 'unsafe-inline'; connect-src 'none'; img-src data:; font-src 'none'; base-uri 'none'; " +
   "form-action 'none'";
 
@@ -477,7 +588,11 @@ async function servedPage() {
     }
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/page.html`, requests, close: () => server.close() };
+  return {
+    url: `http://127.0.0.1:${server.address().port}/page.html`,
+    requests,
+    close: () => server.close(),
+  };
 }
 
 async function overHttp(browser) {
@@ -487,11 +602,17 @@ async function overHttp(browser) {
     await freshPage(browser);
     await browser.type('2\n3\nn\n');
     const state = await settled(browser, (s) => !s.running);
-    check('over http the dialogue is whole', state.statuses[0] === 1 && state.written.includes('est de: 6\n'));
+    check(
+      'over http the dialogue is whole',
+      state.statuses[0] === 1 && state.written.includes('est de: 6\n'),
+    );
     await sleep(1000);
     const refused = await browser.evaluate(() => window.aireRectangle.record.refused);
-    check('over http the page asks for nothing but itself, and its policy refuses nothing',
-      json(served.requests) === json(['/page.html']) && refused === 0, `${json(served.requests)}, ${refused} refused`);
+    check(
+      'over http the page asks for nothing but itself, and its policy refuses nothing',
+      json(served.requests) === json(['/page.html']) && refused === 0,
+      `${json(served.requests)}, ${refused} refused`,
+    );
   } finally {
     served.close();
   }
@@ -522,7 +643,7 @@ async function typed(browser) {
   const table = JSON.parse(readFileSync(typedScreensPath, 'utf8'));
   for (const width of [375, 1280]) {
     await browser.resize(width, 800);
-    for (const each of table.filter((c) => (c.columns < 60) === (width < 600))) {
+    for (const each of table.filter((c) => c.columns < 60 === width < 600)) {
       await freshPage(browser);
       const modes = await browser.evaluate(terminalModes);
       // The terminal at the case's width exactly, whatever the engine's font gives the window.
@@ -532,16 +653,26 @@ async function typed(browser) {
       }, each.columns);
       await typeKeys(browser, each.lines);
       const screen = await browser.evaluate(viewportText);
-      check(`${each.name}: the screen, as ${each.source === 'terminal' ? "a terminal's" : 'written'}`,
-        json(screen) === json(each.screen), `got ${json(screen)}\n  expected ${json(each.screen)}`);
-      check(`${each.name}: the terminal's modes as they were`, (await browser.evaluate(terminalModes)) === modes);
+      check(
+        `${each.name}: the screen, as ${each.source === 'terminal' ? "a terminal's" : 'written'}`,
+        json(screen) === json(each.screen),
+        `got ${json(screen)}\n  expected ${json(each.screen)}`,
+      );
+      check(
+        `${each.name}: the terminal's modes as they were`,
+        (await browser.evaluate(terminalModes)) === modes,
+      );
     }
   }
 }
 
 async function layout(browser) {
   // The button, shown when a run ends, is whole and clear of the terminal, at a desktop's sizes.
-  for (const [width, height] of [[1280, 720], [1920, 1080], [375, 667]]) {
+  for (const [width, height] of [
+    [1280, 720],
+    [1920, 1080],
+    [375, 667],
+  ]) {
     await browser.resize(width, height);
     await freshPage(browser);
     await browser.press('Ctrl-D');
@@ -549,11 +680,17 @@ async function layout(browser) {
     await sleep(300);
     const boxes = await browser.evaluate(() => {
       const box = (element) => element.getBoundingClientRect().toJSON();
-      return { button: box(document.getElementById('restart')),
-        terminal: box(document.querySelector('#terminal .xterm-screen')), height: window.innerHeight };
+      return {
+        button: box(document.getElementById('restart')),
+        terminal: box(document.querySelector('#terminal .xterm-screen')),
+        height: window.innerHeight,
+      };
     });
-    check(`at ${width}x${height} the button is below the terminal and on the screen`,
-      boxes.button.top >= boxes.terminal.bottom && boxes.button.bottom <= boxes.height, json(boxes));
+    check(
+      `at ${width}x${height} the button is below the terminal and on the screen`,
+      boxes.button.top >= boxes.terminal.bottom && boxes.button.bottom <= boxes.height,
+      json(boxes),
+    );
     // Where its top edge is, a click reaches it.
     const reached = await browser.evaluate(() => {
       const button = document.getElementById('restart');
@@ -571,20 +708,33 @@ async function layout(browser) {
   await browser.type('2.7');
   await sleep(100);
   const resized = async (columns) => {
-    await browser.evaluate((c) => window.aireRectangle.terminal.resize(c, window.aireRectangle.terminal.rows), columns);
+    await browser.evaluate(
+      (c) => window.aireRectangle.terminal.resize(c, window.aireRectangle.terminal.rows),
+      columns,
+    );
     await sleep(200);
     return (await browser.evaluate(viewportText)).join('\n');
   };
   const narrow = await resized(20);
-  check('narrowed, the prompt and the typing rewrap whole',
-    narrow.includes('Entrez la hauteur du\n rectangle : 2.7') || narrow.replace(/\n/g, '').includes('Entrez la hauteur du rectangle : 2.7'),
-    json(narrow));
+  check(
+    'narrowed, the prompt and the typing rewrap whole',
+    narrow.includes('Entrez la hauteur du\n rectangle : 2.7') ||
+      narrow.replace(/\n/g, '').includes('Entrez la hauteur du rectangle : 2.7'),
+    json(narrow),
+  );
   const wide = await resized(80);
-  check('widened again, the prompt is whole on its row', wide.split('\n').includes('Entrez la hauteur du rectangle : 2.7'),
-    json(wide));
+  check(
+    'widened again, the prompt is whole on its row',
+    wide.split('\n').includes('Entrez la hauteur du rectangle : 2.7'),
+    json(wide),
+  );
   await browser.type('5\n');
   let state = await settled(browser, waitingOrEnded);
-  check('typing goes on where the line ends after the resizes', state.written.includes('est de: 11\n'), json(state.written));
+  check(
+    'typing goes on where the line ends after the resizes',
+    state.written.includes('est de: 11\n'),
+    json(state.written),
+  );
 
   // Text inserted without a key reaches the program.
   await freshPage(browser);
@@ -592,23 +742,31 @@ async function layout(browser) {
   await sleep(100);
   await browser.type('\n3\nn\n');
   state = await settled(browser, (s) => !s.running);
-  check('text inserted without a key reaches the program and the screen',
-    state.written.includes('est de: 36\n') && (await browser.evaluate(screenText)).includes('rectangle : 12\n'),
-    json(state.written));
+  check(
+    'text inserted without a key reaches the program and the screen',
+    state.written.includes('est de: 36\n') &&
+      (await browser.evaluate(screenText)).includes('rectangle : 12\n'),
+    json(state.written),
+  );
 
   // Ctrl-C with a selection copies it, and the program goes on; without one, it stops it.
   await freshPage(browser);
   await browser.evaluate(() => {
     window.aireRectangle.copied = 0;
-    document.addEventListener('copy', () => { window.aireRectangle.copied++; });
+    document.addEventListener('copy', () => {
+      window.aireRectangle.copied++;
+    });
     window.aireRectangle.terminal.selectAll();
   });
   await browser.press('Ctrl-C');
   await sleep(200);
   state = await browser.evaluate(pageState);
   const copied = await browser.evaluate(() => window.aireRectangle.copied);
-  check('Ctrl-C with a selection copies it and leaves the program running', state.running && copied === 1,
-    `running ${state.running}, ${copied} copies`);
+  check(
+    'Ctrl-C with a selection copies it and leaves the program running',
+    state.running && copied === 1,
+    `running ${state.running}, ${copied} copies`,
+  );
 }
 
 async function longLine(browser) {
@@ -616,15 +774,22 @@ async function longLine(browser) {
   const started = Date.now();
   await browser.evaluate(() => window.aireRectangle.terminal.paste(`${'1'.repeat(1000000)}\n2\n3\nn\n`));
   const state = await settled(browser, (s) => !s.running, 120);
-  check('a line of 10^6 digits is read to the end, not a number, in bounded memory',
-    state.statuses[0] === 1 && state.written.includes('Veuiller inscrire une valeur numérique.\n') &&
-    state.written.includes('est de: 6\n'), `status ${json(state.statuses)}`);
+  check(
+    'a line of 10^6 digits is read to the end, not a number, in bounded memory',
+    state.statuses[0] === 1 &&
+      state.written.includes('Veuiller inscrire une valeur numérique.\n') &&
+      state.written.includes('est de: 6\n'),
+    `status ${json(state.statuses)}`,
+  );
   check('and in less than 120 s', Date.now() - started < 120000, `${Date.now() - started} ms`);
   // Echoed in one write: the answer is on the screen within seconds of the paste, not minutes.
   const answered = state.events.find((event) => event.text !== undefined && event.text.includes('est de:'));
   const pasted = state.events.find((event) => event.enter !== undefined);
-  check('the answer to a pasted line of 10^6 digits is on the screen within 5 s of the paste',
-    answered.drawn - pasted.enter < 5000, `${(answered.drawn - pasted.enter).toFixed(0)} ms`);
+  check(
+    'the answer to a pasted line of 10^6 digits is on the screen within 5 s of the paste',
+    answered.drawn - pasted.enter < 5000,
+    `${(answered.drawn - pasted.enter).toFixed(0)} ms`,
+  );
 }
 
 async function phone(browser) {
@@ -633,12 +798,20 @@ async function phone(browser) {
   await browser.type('2.5\n4\nn\n');
   const state = await settled(browser, (s) => !s.running);
   const layout = await browser.evaluate(() => ({
-    scroll: document.documentElement.scrollWidth, width: window.innerWidth,
+    scroll: document.documentElement.scrollWidth,
+    width: window.innerWidth,
     columns: window.aireRectangle.terminal.cols,
   }));
   check("at a phone's width the page does not scroll sideways", layout.scroll <= layout.width, json(layout));
-  check("at a phone's width the terminal fits the prompt", layout.columns >= 34 && layout.columns < 60, json(layout));
-  check("at a phone's width the dialogue is whole", state.statuses[0] === 1 && state.written.includes('est de: 10\n'));
+  check(
+    "at a phone's width the terminal fits the prompt",
+    layout.columns >= 34 && layout.columns < 60,
+    json(layout),
+  );
+  check(
+    "at a phone's width the dialogue is whole",
+    state.statuses[0] === 1 && state.written.includes('est de: 10\n'),
+  );
 }
 
 // Not a test: the timings that HACKING gives, printed. From the start of the page's load to the
@@ -653,12 +826,17 @@ async function timings(browser) {
     const events = state.events;
     firsts.push(events.find((event) => event.stream === 1).drawn);
     const answer = events.findIndex((event) => event.text !== undefined && event.text.includes('est de:'));
-    const enter = events.slice(0, answer).reverse().find((event) => event.enter !== undefined);
+    const enter = events
+      .slice(0, answer)
+      .reverse()
+      .find((event) => event.enter !== undefined);
     answers.push(events[answer].drawn - enter.enter);
   }
   const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
-  console.log(`${engine}: first prompt ${median(firsts).toFixed(0)} ms after the start of the load, ` +
-    `area ${median(answers).toFixed(1)} ms after Enter (median of 5)`);
+  console.log(
+    `${engine}: first prompt ${median(firsts).toFixed(0)} ms after the start of the load, ` +
+      `area ${median(answers).toFixed(1)} ms after Enter (median of 5)`,
+  );
   check('timings taken', firsts.length === 5);
 }
 
@@ -699,7 +877,9 @@ async function pasteTimings(browser, digits) {
   await sleep(500);
   const before = treeMemory(browser.pid());
   let peak = before;
-  const sampler = setInterval(() => { peak = Math.max(peak, treeMemory(browser.pid())); }, 50);
+  const sampler = setInterval(() => {
+    peak = Math.max(peak, treeMemory(browser.pid()));
+  }, 50);
   const pasted = await browser.evaluate((n) => {
     const at = performance.now();
     window.aireRectangle.terminal.paste(`${'1'.repeat(n)}\n2\n3\nn\n`);
@@ -708,8 +888,10 @@ async function pasteTimings(browser, digits) {
   const state = await settled(browser, (s) => !s.running, 900);
   clearInterval(sampler);
   const answer = state.events.find((event) => event.text !== undefined && event.text.includes('est de:'));
-  console.log(`${engine}: a pasted line of ${digits} digits: the answer on the screen ` +
-    `${(answer.drawn - pasted).toFixed(0)} ms after the paste, ${(peak - before).toFixed(0)} MB more memory at the peak`);
+  console.log(
+    `${engine}: a pasted line of ${digits} digits: the answer on the screen ` +
+      `${(answer.drawn - pasted).toFixed(0)} ms after the paste, ${(peak - before).toFixed(0)} MB more memory at the peak`,
+  );
   return state;
 }
 
@@ -722,7 +904,15 @@ async function pasteTimingGroup(browser) {
 }
 
 const groups = {
-  dialogues, keys, typed, lifecycle, http: overHttp, layout, long_line: longLine, phone, timings,
+  dialogues,
+  keys,
+  typed,
+  lifecycle,
+  http: overHttp,
+  layout,
+  long_line: longLine,
+  phone,
+  timings,
   paste_timings: pasteTimingGroup,
 };
 const browser = engine === 'webkit' ? await webkitBrowser() : await puppeteerBrowser(engine);

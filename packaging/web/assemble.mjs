@@ -45,7 +45,7 @@ const policy = [
   "style-src 'unsafe-inline'",
   "connect-src 'none'",
   // Its one image is its empty icon, inline: without it a browser would ask the server for one.
-  "img-src data:",
+  'img-src data:',
   "font-src 'none'",
   "base-uri 'none'",
   "form-action 'none'",

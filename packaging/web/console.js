@@ -60,7 +60,9 @@
   // for, in order, and the exit statuses of the runs.
   const record = { events: [], statuses: [], written: '', refused: 0 };
   // A request the page's policy refused would be one all the same.
-  document.addEventListener('securitypolicyviolation', () => { record.refused++; });
+  document.addEventListener('securitypolicyviolation', () => {
+    record.refused++;
+  });
 
   // ---- Where the cursor stands, as the terminal counts columns. ----
 
@@ -75,11 +77,18 @@
     if (joining.test(character)) {
       return 0;
     }
-    const wide = (code >= 0x1100 && code < 0x1160) || code === 0x2329 || code === 0x232a ||
-      (code >= 0x2e80 && code < 0xa4d0 && code !== 0x303f) || (code >= 0xac00 && code < 0xd7a4) ||
-      (code >= 0xf900 && code < 0xfb00) || (code >= 0xfe10 && code < 0xfe1a) ||
-      (code >= 0xfe30 && code < 0xfe70) || (code >= 0xff00 && code < 0xff61) ||
-      (code >= 0xffe0 && code < 0xffe7) || (code >= 0x20000 && code <= 0x2fffd) ||
+    const wide =
+      (code >= 0x1100 && code < 0x1160) ||
+      code === 0x2329 ||
+      code === 0x232a ||
+      (code >= 0x2e80 && code < 0xa4d0 && code !== 0x303f) ||
+      (code >= 0xac00 && code < 0xd7a4) ||
+      (code >= 0xf900 && code < 0xfb00) ||
+      (code >= 0xfe10 && code < 0xfe1a) ||
+      (code >= 0xfe30 && code < 0xfe70) ||
+      (code >= 0xff00 && code < 0xff61) ||
+      (code >= 0xffe0 && code < 0xffe7) ||
+      (code >= 0x20000 && code <= 0x2fffd) ||
       (code >= 0x30000 && code <= 0x3fffd);
     return wide ? 2 : 1;
   }
@@ -87,6 +96,7 @@
   // The cursor's column after everything written so far, from 0 to the terminal's width (at the
   // width, the next character wraps). Only tabs need it: a tab goes to the next multiple of 8.
   let column = 0;
+  // eslint-disable-next-line no-control-regex -- an escape sequence begins with ESC
   const sequenceOrCharacter = /\x1b\[[0-9;?!]*([A-Za-z])|[^]/gu;
   function advance(text) {
     const columns = terminal.cols;
@@ -212,7 +222,10 @@
     }
     const width = widths[--characters];
     const lastUnit = line.charCodeAt(line.length - 1);
-    const pair = lastUnit >= 0xdc00 && lastUnit < 0xe000 && line.length > 1 &&
+    const pair =
+      lastUnit >= 0xdc00 &&
+      lastUnit < 0xe000 &&
+      line.length > 1 &&
       (line.charCodeAt(line.length - 2) & 0xfc00) === 0xd800;
     line = line.slice(0, line.length - (pair ? 2 : 1));
     if (width === 0 && characters > 0 && widths[characters - 1] === 1) {
@@ -284,7 +297,8 @@
       case '\x16': // Ctrl-V: the next character is typed as it is, its mark shown meanwhile
         literalNext = true;
         return '^\b';
-      case '\x12': { // Ctrl-R shows the line again, on a line of its own
+      case '\x12': {
+        // Ctrl-R shows the line again, on a line of its own
         const typed = line;
         clearLine();
         advance('^R\n');
@@ -330,7 +344,7 @@
   function typePiece(data) {
     let echo = '';
     const columns = terminal.cols;
-    for (let at = 0; at < data.length;) {
+    for (let at = 0; at < data.length; ) {
       if (!literalNext) {
         plainRun.lastIndex = at;
         const plain = plainRun.exec(data);
@@ -364,8 +378,13 @@
   // browser's other terminals; the browser then copies the selection.
   const silentKeys = /^(Arrow|Page|Home$|End$|Insert$|Delete$|F[0-9]+$)/;
   terminal.attachCustomKeyEventHandler((event) => {
-    if (event.type === 'keydown' && event.ctrlKey && !event.altKey && event.key.toLowerCase() === 'c' &&
-        terminal.hasSelection()) {
+    if (
+      event.type === 'keydown' &&
+      event.ctrlKey &&
+      !event.altKey &&
+      event.key.toLowerCase() === 'c' &&
+      terminal.hasSelection()
+    ) {
       return false;
     }
     return !silentKeys.test(event.key);
@@ -386,8 +405,12 @@
   // which xterm.js leaves alone in the screen reader's mode. A key's own text has been typed by
   // its key already.
   let keyDown = false;
-  terminal.textarea.addEventListener('keydown', () => { keyDown = true; });
-  terminal.textarea.addEventListener('keyup', () => { keyDown = false; });
+  terminal.textarea.addEventListener('keydown', () => {
+    keyDown = true;
+  });
+  terminal.textarea.addEventListener('keyup', () => {
+    keyDown = false;
+  });
   terminal.textarea.addEventListener('input', (event) => {
     if (event.inputType === 'insertText' && event.data && !event.isComposing && !keyDown && run !== null) {
       typePiece(event.data);
@@ -398,6 +421,7 @@
 
   // The clearing that empties the scrollback too (ESC [3J) is not obeyed: an earlier run stays
   // readable above the new one.
+  // eslint-disable-next-line no-control-regex -- an escape sequence begins with ESC
   const eraseScrollback = /\x1b\[3J/g;
   function pageWrite(stream, bytes) {
     if (run === null) {
@@ -412,7 +436,9 @@
     const shown = text.replace(eraseScrollback, '');
     advance(shown);
     // When it is on the screen, since the page began to load: what the page's timings measure.
-    show(shown, (at) => { event.drawn = at; });
+    show(shown, (at) => {
+      event.drawn = at;
+    });
   }
 
   function pageRead(room) {
@@ -429,7 +455,8 @@
     run = null;
     reader = null;
     record.statuses.push(status);
-    const message = `\r\n\x1b[7m Programme terminé, code de retour ${status}. ` +
+    const message =
+      `\r\n\x1b[7m Programme terminé, code de retour ${status}. ` +
       'Appuyez sur Entrée pour recommencer. \x1b[0m\r\n';
     advance(message);
     show(message);

@@ -1,0 +1,28 @@
+// ESLint's recommended rules on the page's JavaScript and its tests, run by the lint preset from
+// the top of the sources (cmake/lint.cmake), with the modules of package-lock.json.
+import js from '@eslint/js';
+import globals from 'globals';
+
+export default [
+  js.configs.recommended,
+  // The page's assembler and the tests' driver run in node; the functions the tests hand to the
+  // page run in it, where the browser's globals are.
+  { files: ['**/*.mjs'], languageOptions: { sourceType: 'module', globals: globals.node } },
+  {
+    files: ['tests/web_page_test.mjs'],
+    languageOptions: { globals: { ...globals.node, ...globals.browser } },
+  },
+  // The page's own script, a classic script after xterm.js's and the program's.
+  {
+    files: ['packaging/web/console.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: {
+        ...globals.browser,
+        Terminal: 'readonly',
+        FitAddon: 'readonly',
+        createAireRectangle: 'readonly',
+      },
+    },
+  },
+];
