@@ -18,19 +18,12 @@ add_custom_target(lint_manual_page ALL
 # and Prettier's layout (packaging/web/.prettierrc.json), at the versions that the page's
 # package-lock.json pins, installed into the build without running any package's scripts.
 find_program(AIRE_RECTANGLE_NODE node REQUIRED)
-find_program(AIRE_RECTANGLE_NPM npm REQUIRED)
+include(${PROJECT_SOURCE_DIR}/packaging/web/npm_modules.cmake)
 set(web_source ${PROJECT_SOURCE_DIR}/packaging/web)
 set(javascript_lint ${PROJECT_BINARY_DIR}/javascript-lint)
 file(GLOB javascript_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${web_source}/*.js ${web_source}/*.mjs
      ${PROJECT_SOURCE_DIR}/tests/*.mjs)
-file(MAKE_DIRECTORY ${javascript_lint})
-add_custom_command(
-  OUTPUT ${javascript_lint}/node_modules/.package-lock.json
-  COMMAND ${CMAKE_COMMAND} -E copy ${web_source}/package.json ${web_source}/package-lock.json ${javascript_lint}
-  COMMAND ${AIRE_RECTANGLE_NPM} ci --ignore-scripts --no-audit --no-fund --loglevel=error
-  WORKING_DIRECTORY ${javascript_lint}
-  DEPENDS ${web_source}/package.json ${web_source}/package-lock.json
-  COMMENT "Installing ESLint and Prettier from package-lock.json" VERBATIM)
+npm_modules_from_lock(${javascript_lint} javascript_modules_installed)
 # The configuration beside the modules, where its imports find them; its patterns are read from
 # the top of the sources, where ESLint runs.
 add_custom_target(lint_javascript ALL
@@ -40,5 +33,5 @@ add_custom_target(lint_javascript ALL
                   COMMAND ${AIRE_RECTANGLE_NODE} ${javascript_lint}/node_modules/prettier/bin/prettier.cjs
                           --config ${web_source}/.prettierrc.json --check ${javascript_sources}
                   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                  DEPENDS ${javascript_lint}/node_modules/.package-lock.json ${web_source}/eslint.config.mjs
+                  DEPENDS ${javascript_modules_installed} ${web_source}/eslint.config.mjs
                   COMMENT "Checking the page's JavaScript with ESLint and Prettier" VERBATIM)
