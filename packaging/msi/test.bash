@@ -19,10 +19,14 @@ test_package() {
     win32) folder='C:\Program Files (x86)\aire-rectangle' ;;
   esac
   path_key='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
-  # The versions installed, as the Apps list shows them.
+  # The versions installed, as the Apps list shows them: from the registry's 64-bit and 32-bit
+  # views alike, as Debian's wine runs its 32-bit reg where Wine's 32-bit side is installed, and
+  # that sees only the 32-bit view unless told.
   installed_versions() {
-    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2> /dev/null | tr -d '\r' |
-      sed -n 's/^ *DisplayVersion *REG_SZ *//p' | LC_ALL=C sort | tr '\n' ' '
+    local view
+    for view in 64 32; do
+      wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s "/reg:$view" 2> /dev/null
+    done | tr -d '\r' | sed -n 's/^ *DisplayVersion *REG_SZ *//p' | LC_ALL=C sort | tr '\n' ' '
   }
   system_path() {
     wine reg query "$path_key" /v PATH 2> /dev/null | tr -d '\r' | sed -n 's/^ *PATH *REG_[A-Z_]* *//p'
