@@ -132,11 +132,14 @@ function(third_party_license_texts text_variable)
       continue()
     endif()
     list(APPEND written ${path})
+    # Named without the version of base-files, which changes with each point release of Debian
+    # while the texts stay the same; the build information gives it.
     debian_origin(${path})
+    built_with(${path})
     file(READ ${path} license)
     string(STRIP "${license}" license)
     string(APPEND text "
-==== Le texte de la licence ${path}, du paquet Debian ${out_package} ${out_version}
+==== Le texte de la licence ${path}, du paquet Debian ${out_package}
 
 ${license}
 ")
