@@ -100,6 +100,13 @@ async function puppeteerBrowser(name) {
         await page.evaluate(insertedByEvent, text);
       }
     },
+    reduceMotion:
+      cdp === null
+        ? undefined
+        : (less) =>
+            page.emulateMediaFeatures([
+              { name: 'prefers-reduced-motion', value: less ? 'reduce' : 'no-preference' },
+            ]),
     pid: () => browser.process()?.pid,
     close: () => browser.close(),
   };
@@ -547,6 +554,11 @@ async function lifecycle(browser) {
   );
   const reader = await browser.evaluate(() => document.querySelector('.xterm-accessibility') !== null);
   check("the screen's text is in the DOM for a screen reader", reader);
+  // The terminal's own words for a screen reader, in the page's language.
+  const label = await browser.evaluate(() =>
+    document.querySelector('.xterm-helper-textarea').getAttribute('aria-label'),
+  );
+  check("a screen reader names the terminal's input in French", label === 'Saisie du terminal', json(label));
   // What a screen reader is given, as the engine's accessibility tree has it (Chromium's).
   if (browser.accessibleText) {
     await freshPage(browser);
@@ -812,6 +824,32 @@ async function phone(browser) {
     "at a phone's width the dialogue is whole",
     state.statuses[0] === 1 && state.written.includes('est de: 10\n'),
   );
+  // The end line is broken between words, each row within the width.
+  const rows = (await browser.evaluate(screenText)).split('\n');
+  const ending = rows.slice(rows.findIndex((row) => row.includes('Programme terminé')));
+  const words = ' Programme terminé, code de retour 1. Appuyez sur Entrée pour recommencer.'.split(' ');
+  check(
+    "at a phone's width the end line breaks between its words",
+    ending.length > 1 &&
+      ending.every((row) => row.length <= layout.columns) &&
+      ending.join(' ').trim().split(/ +/).join(' ') === words.join(' ').trim(),
+    json(ending),
+  );
+  // Whoever asks for less motion gets a cursor that does not blink (where the engine's driver
+  // can ask for it).
+  if (browser.reduceMotion) {
+    await browser.reduceMotion(true);
+    await freshPage(browser);
+    const still = await browser.evaluate(() => window.aireRectangle.terminal.options.cursorBlink);
+    await browser.reduceMotion(false);
+    await freshPage(browser);
+    const blinking = await browser.evaluate(() => window.aireRectangle.terminal.options.cursorBlink);
+    check(
+      'the cursor blinks, but not for whoever asks for less motion',
+      still === false && blinking === true,
+      json({ still, blinking }),
+    );
+  }
 }
 
 // Not a test: the timings that HACKING gives, printed. From the start of the page's load to the

@@ -4,10 +4,15 @@
 'use strict';
 (() => {
   const encoder = new TextEncoder();
+  // What a screen reader says of the terminal, in the page's language.
+  Terminal.strings.promptLabel = 'Saisie du terminal';
+  Terminal.strings.tooMuchOutput = "Trop de texte d'un coup pour le lire : parcourez les lignes une à une";
+  // A cursor that blinks is motion: none for whoever asks the system for less of it.
+  const lessMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
   const terminal = new Terminal({
     convertEol: true, // a line end moves to the start of the next line, as a terminal's onlcr does
     screenReaderMode: true,
-    cursorBlink: true,
+    cursorBlink: !lessMotion.matches,
     scrollback: 5000,
     // A clear pushes the screen into the scrollback, where a finished run stays readable.
     scrollOnEraseInDisplay: true,
@@ -15,6 +20,9 @@
     reflowCursorLine: true,
     fontFamily: 'ui-monospace, Menlo, Consolas, "DejaVu Sans Mono", monospace',
     fontSize: 16,
+  });
+  lessMotion.addEventListener('change', () => {
+    terminal.options.cursorBlink = !lessMotion.matches;
   });
   const fit = new FitAddon.FitAddon();
   terminal.loadAddon(fit);
@@ -448,6 +456,18 @@
     });
   }
 
+  // The text in rows of at most `columns`, each broken after a word, as a person would break it.
+  function wordWrapped(text, columns) {
+    const rows = [''];
+    for (const word of text.split(/(?<= )/)) {
+      if (rows[rows.length - 1].length + word.trimEnd().length > columns && rows[rows.length - 1] !== '') {
+        rows.push('');
+      }
+      rows[rows.length - 1] += word;
+    }
+    return rows.map((row) => row.slice(0, columns)).join('\r\n');
+  }
+
   function end(status) {
     if (run === null) {
       return;
@@ -455,9 +475,10 @@
     run = null;
     reader = null;
     record.statuses.push(status);
-    const message =
-      `\r\n\x1b[7m Programme terminé, code de retour ${status}. ` +
-      'Appuyez sur Entrée pour recommencer. \x1b[0m\r\n';
+    const message = `\r\n\x1b[7m${wordWrapped(
+      ` Programme terminé, code de retour ${status}. Appuyez sur Entrée pour recommencer. `,
+      terminal.cols,
+    )}\x1b[0m\r\n`;
     advance(message);
     show(message);
     restart.hidden = false;
