@@ -1,7 +1,8 @@
 # The packages users install, one kind a build, as the release target's row names it (deb, a
 # Debian package; tarball, a portable tarball for any Linux; zip, the Windows zip; msi, the
-# Windows installer package; web, the web page), and packaging/KIND/ holds what that kind is made of. A build that names no target
-# installs the program and its manual page alone, and has nothing for CPack.
+# Windows installer package; web, the web page), and packaging/KIND/ holds what that kind is made
+# of. A build that names no target installs the program and its manual page alone, and has
+# nothing for CPack.
 if(NOT AIRE_RECTANGLE_PACKAGE)
   return()
 endif()
