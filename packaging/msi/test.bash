@@ -32,6 +32,16 @@ test_package() {
     wine reg query "$path_key" /v PATH 2> /dev/null | tr -d '\r' | sed -n 's/^ *PATH *REG_[A-Z_]* *//p'
   }
   unix_folder=$(winepath -u "$folder" 2> /dev/null)
+  # This version alone installed, its four files in its folder, which stands once on the PATH
+  # (Wine takes an older version's folder out of the PATH but leaves its separator, an empty
+  # entry, where Windows leaves none; the folder must stand there once all the same).
+  installed_alone() {
+    [ "$(installed_versions)" = "$version " ] || fail "$1, the installed versions are $(installed_versions)"
+    [ "$(ls "$unix_folder" | tr '\n' ' ')" = 'LICENSE.txt LISEZMOI.txt THIRD-PARTY.txt aire-rectangle.exe ' ] ||
+      fail "$1, $folder holds $(ls "$unix_folder" | tr '\n' ' ')"
+    [ "$(system_path | tr ';' '\n' | grep -c -x -F "$folder\\")" = 1 ] ||
+      fail "$1, the system's PATH does not hold $folder once: $(system_path)"
+  }
   # Removed silently, as from the Apps list: no version, folder, shortcut or PATH entry left.
   removed_without_a_trace() {
     wine msiexec /x "$(winepath -w "$package")" /qn || fail "$name was not removed"
@@ -45,11 +55,7 @@ test_package() {
 
   # Installed silently on a machine that has none: in its folder, on the PATH, in the Start menu.
   wine msiexec /i "$(winepath -w "$package")" /qn || fail "$name did not install"
-  [ "$(installed_versions)" = "$version " ] || fail "after installing $name, the installed versions are $(installed_versions)"
-  [ "$(ls "$unix_folder" | tr '\n' ' ')" = 'LICENSE.txt LISEZMOI.txt THIRD-PARTY.txt aire-rectangle.exe ' ] ||
-    fail "$folder holds $(ls "$unix_folder" | tr '\n' ' ')"
-  [ "$(system_path | tr ';' '\n' | grep -c -x -F "$folder\\")" = 1 ] ||
-    fail "the system's PATH does not hold $folder once: $(system_path)"
+  installed_alone "after installing $name"
   # Windows Installer puts a shortcut for every user in the common Start menu; Wine, in the
   # user's own.
   shortcut=$(find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/*' -name "Aire d'un rectangle.lnk")
@@ -67,14 +73,7 @@ test_package() {
   wine msiexec /i "$(winepath -w "$older")" /qn || fail "the package of $before did not install"
   [ "$(installed_versions)" = "$before " ] || fail "after installing $before, the installed versions are $(installed_versions)"
   wine msiexec /i "$(winepath -w "$package")" /qn || fail "$name did not install over $before"
-  [ "$(installed_versions)" = "$version " ] ||
-    fail "after installing $name over $before, the installed versions are $(installed_versions)"
-  [ "$(ls "$unix_folder" | tr '\n' ' ')" = 'LICENSE.txt LISEZMOI.txt THIRD-PARTY.txt aire-rectangle.exe ' ] ||
-    fail "after the upgrade, $folder holds $(ls "$unix_folder" | tr '\n' ' ')"
-  # Wine takes the older version's folder out of the PATH but leaves its separator, an empty
-  # entry, where Windows leaves none; the folder must stand there once all the same.
-  [ "$(system_path | tr ';' '\n' | grep -c -x -F "$folder\\")" = 1 ] ||
-    fail "after the upgrade, the system's PATH does not hold $folder once: $(system_path)"
+  installed_alone "after installing $name over $before"
   removed_without_a_trace
   wineserver -k || true
   rm -rf "$scratch"
