@@ -1,6 +1,7 @@
 // Writes the web edition's page: one HTML file with everything inlined (the styles, xterm.js, the
-// program with its WebAssembly, the console), a Content-Security-Policy that allows no
-// connection and no script but its own, and nothing that varies from one build to the next.
+// program with its WebAssembly, the line discipline, the console), a Content-Security-Policy
+// that allows no connection and no script but its own, and nothing that varies from one build to
+// the next.
 //   node assemble.mjs OUTPUT VERSION PROGRAM_JS NODE_MODULES THIRD_PARTY_TEXT
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -33,6 +34,7 @@ const script = [
   inlined('the program', read(program)),
   'globalThis.createAireRectangle = createAireRectangle;',
   '})(undefined);',
+  inlined('line_discipline.js', read(join(here, 'line_discipline.js'))),
   inlined('console.js', read(join(here, 'console.js'))),
 ].join('\n');
 const styles = [read(join(modules, '@xterm/xterm/css/xterm.css')), read(join(here, 'page.css'))].join('\n');

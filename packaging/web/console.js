@@ -32,9 +32,15 @@
   // The terminal fills its box whenever the box changes: the window resized or turned, the button
   // shown or hidden below it, a font loaded.
   new ResizeObserver(() => fit.fit()).observe(screen);
-  // A tap or a click anywhere on the terminal gives it the keyboard (on a touch screen, the
-  // on-screen one).
-  screen.addEventListener('click', () => terminal.focus());
+  // A tap or a click anywhere on the terminal gives it the keyboard. On a touch screen the
+  // on-screen keyboard comes up again even where the terminal kept the focus when it was put
+  // away: the focus is given anew.
+  screen.addEventListener('click', () => {
+    if (!terminal.hasSelection()) {
+      terminal.textarea.blur();
+    }
+    terminal.focus();
+  });
   terminal.focus();
 
   const restart = document.getElementById('restart');
@@ -72,97 +78,68 @@
     record.refused++;
   });
 
-  // ---- Where the cursor stands, as the terminal counts columns. ----
+  // ---- What is typed, from a keyboard of keys or from a phone's. ----
 
-  // The columns a character takes, as xterm.js counts them (its Unicode 6 tables): 0 for a
-  // combining mark or a format character, 2 for a wide one (CJK, Hangul, fullwidth forms).
-  const joining = /^[\p{Mn}\p{Me}\p{Cf}]$/u;
-  function widthOf(character) {
-    const code = character.codePointAt(0);
-    if (code < 0x300) {
-      return 1;
-    }
-    if (joining.test(character)) {
-      return 0;
-    }
-    const wide =
-      (code >= 0x1100 && code < 0x1160) ||
-      code === 0x2329 ||
-      code === 0x232a ||
-      (code >= 0x2e80 && code < 0xa4d0 && code !== 0x303f) ||
-      (code >= 0xac00 && code < 0xd7a4) ||
-      (code >= 0xf900 && code < 0xfb00) ||
-      (code >= 0xfe10 && code < 0xfe1a) ||
-      (code >= 0xfe30 && code < 0xfe70) ||
-      (code >= 0xff00 && code < 0xff61) ||
-      (code >= 0xffe0 && code < 0xffe7) ||
-      (code >= 0x20000 && code <= 0x2fffd) ||
-      (code >= 0x30000 && code <= 0x3fffd);
-    return wide ? 2 : 1;
+  // The columns a character takes, as the terminal itself counts them: its own table, so that the
+  // line discipline and the screen cannot disagree.
+  const unicode = terminal._core?.unicodeService;
+  if (typeof unicode?.wcwidth !== 'function') {
+    throw new Error("the terminal's widths of characters cannot be read: a version of xterm.js not made for");
   }
+  const discipline = LineDiscipline.newLineDiscipline((code) => unicode.wcwidth(code), terminal.cols);
 
-  // The cursor's column after everything written so far, from 0 to the terminal's width (at the
-  // width, the next character wraps). Only tabs need it: a tab goes to the next multiple of 8.
-  let column = 0;
-  // eslint-disable-next-line no-control-regex -- an escape sequence begins with ESC
-  const sequenceOrCharacter = /\x1b\[[0-9;?!]*([A-Za-z])|[^]/gu;
-  function advance(text) {
-    const columns = terminal.cols;
-    for (const [character, final] of text.matchAll(sequenceOrCharacter)) {
-      if (final !== undefined) {
-        // Of the sequences written here, only the cursor's move home changes its column.
-        if (final === 'H') {
-          column = 0;
-        }
-      } else if (character === '\n' || character === '\r') {
-        column = 0;
-      } else if (character === '\b') {
-        column = column > 0 ? column - 1 : columns - 1;
-      } else {
-        advanceBy(widthOf(character), columns);
-      }
-    }
-  }
-
-  // The cursor's column after a character of the width given.
-  function advanceBy(width, columns) {
-    column = column + width > columns ? width : column + width;
-  }
-
-  // The cursor's column after erasing the columns given: each `\b \b` goes back one, from the
-  // start of a row to the end of the row above.
-  function backBy(erased, columns) {
-    column = (((column - erased) % columns) + columns) % columns;
-  }
-
-  // ---- The line discipline. ----
-
-  // The line being typed: the text the program will get, and the columns each character's echo
-  // took, one byte a character (a line of millions of digits is typed as easily as a short one).
-  let line = '';
-  let widths = new Uint8Array(256);
-  let characters = 0;
-  let literalNext = false; // Ctrl-V came: the next character is typed as it is
-  // What has been sent and not yet read. An empty piece sent is the end of the input (Ctrl-D on
-  // an empty line).
-  const sent = [];
+  // What has been sent and not yet read, in order: texts as UTF-8, and null for the end of the
+  // input (Ctrl-D on an empty line). Read from `head` on, so that a paste of a million lines is
+  // taken in as many steps, not in a million shifts of the queue.
+  let sent = [];
+  let head = 0;
   let reader = null; // the program's read, waiting for typing: { room, resolve }
 
-  function send(bytes) {
-    sent.push(bytes);
+  function send(texts) {
+    for (const text of texts) {
+      sent.push(text === null ? null : encoder.encode(text));
+    }
     giveToReader();
   }
 
+  function dropSent() {
+    sent = [];
+    head = 0;
+  }
+
+  // The program's read gets as much of what was sent as it has room for, lines typed ahead
+  // together, up to the end of the input, which it gets alone.
   function giveToReader() {
-    if (reader === null || sent.length === 0) {
+    if (reader === null || head === sent.length) {
       return;
     }
-    const first = sent[0];
-    const taken = first.subarray(0, reader.room);
-    if (taken.length === first.length) {
-      sent.shift();
+    const pieces = [];
+    let length = 0;
+    if (sent[head] === null) {
+      head++;
     } else {
-      sent[0] = first.subarray(taken.length);
+      while (head < sent.length && sent[head] !== null && length < reader.room) {
+        const piece = sent[head];
+        const taken = piece.subarray(0, reader.room - length);
+        pieces.push(taken);
+        length += taken.length;
+        if (taken.length === piece.length) {
+          head++;
+        } else {
+          sent[head] = piece.subarray(taken.length);
+        }
+      }
+    }
+    if (head === sent.length) {
+      dropSent();
+    }
+    const taken = pieces.length === 1 ? pieces[0] : new Uint8Array(length);
+    if (pieces.length > 1) {
+      let at = 0;
+      for (const piece of pieces) {
+        taken.set(piece, at);
+        at += piece.length;
+      }
     }
     const { resolve } = reader;
     reader = null;
@@ -170,222 +147,50 @@
     resolve(taken);
   }
 
-  // Room in the widths for as many more characters.
-  function makeRoom(count) {
-    if (characters + count > widths.length) {
-      const larger = new Uint8Array(Math.max(widths.length * 2, characters + count));
-      larger.set(widths);
-      widths = larger;
-    }
-  }
-
-  function clearLine() {
-    line = '';
-    characters = 0;
-    literalNext = false;
-  }
-
-  // A control character in caret notation, as echoctl shows it: ^A for 0x01, ^[ for ESC, ^? for DEL.
-  const caret = (code) => `^${String.fromCharCode(code === 0x7f ? 0x3f : code + 0x40)}`;
-
-  // Adds a character to the line and returns its echo: itself, a tab's blanks up to the next
-  // multiple of 8, a control in caret notation, nothing for a C1 control (U+0080 to U+009F),
-  // which a terminal would obey, and a replacement mark for a lone half of a surrogate pair.
-  function typeIn(character, columns = terminal.cols) {
-    const code = character.codePointAt(0);
-    let echo;
-    if (character === '\t') {
-      const from = column >= columns ? 0 : column;
-      echo = ' '.repeat(Math.max(1, Math.min(8 - (from % 8), columns - from)));
-    } else if (code < 0x20 || code === 0x7f) {
-      echo = caret(code);
-    } else if (code >= 0x80 && code < 0xa0) {
-      echo = '';
-    } else if (code >= 0xd800 && code < 0xe000) {
-      echo = '\ufffd';
-    } else {
-      echo = character;
-    }
-    makeRoom(1);
-    const width = character === '\t' || code < 0xa0 ? echo.length : widthOf(echo);
-    widths[characters++] = width;
-    line += character;
-    // A tab's blanks stay on their row; the two characters of a caret may wrap between them.
-    if (width === 2 && code < 0x20) {
-      advanceBy(1, columns);
-      advanceBy(1, columns);
-    } else {
-      advanceBy(width, columns);
-    }
-    return echo;
-  }
-
-  // Takes the last character off the line and returns the echo that erases its columns, across
-  // the start of a wrapped row too (the terminal wraps back, as a terminal with reverse
-  // wraparound does). A combining mark has no column of its own: the character it joined is
-  // written again without it.
-  function eraseLast() {
-    if (characters === 0) {
-      return '';
-    }
-    const width = widths[--characters];
-    const lastUnit = line.charCodeAt(line.length - 1);
-    const pair =
-      lastUnit >= 0xdc00 &&
-      lastUnit < 0xe000 &&
-      line.length > 1 &&
-      (line.charCodeAt(line.length - 2) & 0xfc00) === 0xd800;
-    line = line.slice(0, line.length - (pair ? 2 : 1));
-    if (width === 0 && characters > 0 && widths[characters - 1] === 1) {
-      const base = lastCharacter();
-      if (base >= ' ' && base !== '\x7f' && !(base >= '\x80' && base < '\xa0')) {
-        return `\b${base}`; // back one column, and forward one again
+  // Whatever was typed, from any source: its echo drawn, its lines sent. What comes after the
+  // program has ended is not typed.
+  function typeIn(data) {
+    if (run === null) {
+      // Between runs, Enter starts the next one; nothing else is typed.
+      if (/[\r\n]/.test(data)) {
+        start();
       }
+      return;
     }
-    if (width > 0) {
-      backBy(width, terminal.cols);
+    const result = LineDiscipline.typed(discipline, data);
+    if (result.sent.length > 0) {
+      record.events.push({ enter: performance.now() });
+      clearTextArea();
     }
-    return '\b \b'.repeat(width);
-  }
-
-  function lastCharacter() {
-    return Array.from(line.slice(-2)).pop();
-  }
-
-  // Erases back to the start of the line (Ctrl-U) or of its last word (Ctrl-W), as Linux's
-  // werase finds it: first whatever is not a letter, digit or underscore, then those.
-  function eraseBack(word) {
-    if (!word) {
-      // The whole line at once, however long.
-      let erased = 0;
-      for (let i = 0; i < characters; i++) {
-        erased += widths[i];
-      }
-      clearLine();
-      backBy(erased, terminal.cols);
-      return '\b \b'.repeat(erased);
+    if (result.status !== null) {
+      dropSent();
+      show(result.echo);
+      end(result.status);
+      return;
     }
-    let echo = '';
-    let seen = false;
-    while (characters > 0) {
-      if (/^[A-Za-z0-9_]$/.test(lastCharacter())) {
-        seen = true;
-      } else if (seen) {
-        break;
-      }
-      echo += eraseLast();
+    if (result.echo !== '') {
+      show(result.echo);
     }
-    return echo;
-  }
-
-  // Types one character; returns its echo. Ends the run for Ctrl-C and Ctrl-\, as the signals
-  // they send end a program at a terminal.
-  function typeCharacter(character, columns) {
-    if (literalNext) {
-      // Its echo takes the place of Ctrl-V's mark, where the cursor stands.
-      literalNext = false;
-      return typeIn(character, columns);
-    }
-    switch (character) {
-      case '\r': // Enter (icrnl makes it a line end)
-      case '\n': {
-        record.events.push({ enter: performance.now() });
-        send(encoder.encode(`${line}\n`));
-        clearLine();
-        advance('\n');
-        return '\r\n';
-      }
-      case '\x7f': // Backspace, and Ctrl-H, which some keyboards send for it
-      case '\b':
-        return eraseLast();
-      case '\x15': // Ctrl-U kills the line
-        return eraseBack(false);
-      case '\x17': // Ctrl-W erases the last word
-        return eraseBack(true);
-      case '\x16': // Ctrl-V: the next character is typed as it is, its mark shown meanwhile
-        literalNext = true;
-        return '^\b';
-      case '\x12': {
-        // Ctrl-R shows the line again, on a line of its own
-        const typed = line;
-        clearLine();
-        advance('^R\n');
-        let echo = '^R\r\n';
-        for (const each of typed) {
-          echo += typeIn(each);
-        }
-        return echo;
-      }
-      case '\x04': // Ctrl-D sends what is typed so far; on an empty line, the end of the input
-        send(encoder.encode(line));
-        clearLine();
-        return '';
-      case '\x13': // Ctrl-S and Ctrl-Q stop and start the output at a terminal: taken, not typed
-      case '\x11':
-        return '';
-      case '\x03': // Ctrl-C interrupts the program (SIGINT), Ctrl-\ quits it (SIGQUIT)
-      case '\x1c':
-        clearLine();
-        sent.length = 0;
-        return { echo: `${caret(character.charCodeAt(0))}\r\n`, status: character === '\x03' ? 130 : 131 };
-      default:
-        return typeIn(character, columns);
-    }
-  }
-
-  // A run of characters of one column each that the discipline only types (printable ASCII, and
-  // letters up to U+02FF), which a long paste is made of: typed at once, as one piece of the line
-  // and of the echo, so that a line of millions of digits takes no more than its own size.
-  const plainRun = /[\x20-\x7e\xa0-\u02ff]+/y;
-  function typePlainRun(text, columns) {
-    const count = text.length;
-    makeRoom(count);
-    widths.fill(1, characters, characters + count);
-    characters += count;
-    line += text;
-    column = ((column + count - 1) % columns) + 1;
-    return text;
-  }
-
-  // A piece of typing or a paste, echoed in one write. Lines typed ahead are sent as they come;
-  // what comes after the program has ended is not typed.
-  function typePiece(data) {
-    let echo = '';
-    const columns = terminal.cols;
-    for (let at = 0; at < data.length; ) {
-      if (!literalNext) {
-        plainRun.lastIndex = at;
-        const plain = plainRun.exec(data);
-        if (plain !== null) {
-          echo += typePlainRun(plain[0], columns);
-          at += plain[0].length;
-          continue;
-        }
-      }
-      const character = String.fromCodePoint(data.codePointAt(at));
-      at += character.length;
-      const result = typeCharacter(character, columns);
-      if (typeof result === 'string') {
-        echo += result;
-      } else {
-        show(echo + result.echo);
-        end(result.status);
-        return;
-      }
-      if (run === null) {
-        break;
-      }
-    }
-    if (echo !== '') {
-      show(echo);
-    }
+    send(result.sent);
   }
 
   // Keys that type nothing at a terminal's prompt in the page: arrows, function and editing
   // keys, which would send escape sequences. Ctrl-C with a selection copies it, as in a
-  // browser's other terminals; the browser then copies the selection.
+  // browser's other terminals; the browser then copies the selection. Shift+PageUp and
+  // Shift+PageDown scroll back and forth, as in a terminal's window; Shift+Tab leaves the
+  // terminal for what comes before it on the page, as on the rest of the page.
   const silentKeys = /^(Arrow|Page|Home$|End$|Insert$|Delete$|F[0-9]+$)/;
   terminal.attachCustomKeyEventHandler((event) => {
+    if (event.shiftKey && (event.key === 'PageUp' || event.key === 'PageDown')) {
+      if (event.type === 'keydown') {
+        terminal.scrollPages(event.key === 'PageUp' ? -1 : 1);
+      }
+      event.preventDefault();
+      return false;
+    }
+    if (event.key === 'Tab' && event.shiftKey) {
+      return false;
+    }
     if (
       event.type === 'keydown' &&
       event.ctrlKey &&
@@ -397,32 +202,159 @@
     }
     return !silentKeys.test(event.key);
   });
-
+  // Keys of a keyboard of keys, and pastes, come from the terminal.
   terminal.onData((data) => {
-    if (run === null) {
-      // Between runs, Enter starts the next one; nothing else is typed.
-      if (data === '\r') {
-        start();
-      }
-      return;
-    }
-    typePiece(data);
+    clearTextArea();
+    typeIn(data);
   });
 
-  // Text that comes without a key (dictation, a keyboard's suggestion, a pasted word on a phone),
-  // which xterm.js leaves alone in the screen reader's mode. A key's own text has been typed by
-  // its key already.
-  let keyDown = false;
-  terminal.textarea.addEventListener('keydown', () => {
-    keyDown = true;
-  });
-  terminal.textarea.addEventListener('keyup', () => {
-    keyDown = false;
-  });
-  terminal.textarea.addEventListener('input', (event) => {
-    if (event.inputType === 'insertText' && event.data && !event.isComposing && !keyDown && run !== null) {
-      typePiece(event.data);
+  // A phone's keyboard, dictation and input methods send no keys that say what they type (a key
+  // of code 229, if any): they edit the text area's text, and say so by its input events. The
+  // page takes those itself, before the terminal, which would read them late, and types what the
+  // edit changed: what it erased as erases, what it added as typing, a line end as Enter. A word
+  // being composed is typed as it grows, and one that the keyboard reopens and replaces is
+  // erased and typed again; the text area keeps the line's text for that, until a line is sent.
+  const area = terminal.textarea;
+  area.setAttribute('autocomplete', 'off');
+  area.setAttribute('autocorrect', 'off');
+  area.setAttribute('autocapitalize', 'off');
+  area.setAttribute('spellcheck', 'false');
+  let mirrored = ''; // the text area's text as the page last took it
+  function clearTextArea() {
+    if (area.value !== '') {
+      area.value = '';
     }
+    mirrored = '';
+  }
+  function areaEdited() {
+    const now = area.value;
+    let common = 0;
+    const shorter = Math.min(now.length, mirrored.length);
+    while (common < shorter && now.charCodeAt(common) === mirrored.charCodeAt(common)) {
+      common++;
+    }
+    // Never half a surrogate pair.
+    if (common > 0 && (now.charCodeAt(common - 1) & 0xfc00) === 0xd800) {
+      common--;
+    }
+    const erased = Array.from(mirrored.slice(common)).length;
+    const added = now.slice(common).replace(/\r\n?/g, '\n');
+    mirrored = now;
+    if (erased > 0 || added !== '') {
+      typeIn('\x7f'.repeat(erased) + added);
+    }
+  }
+  const keyboard = document.getElementById('terminal');
+  const takenFromTheTerminal = (event) => event.stopPropagation();
+  for (const type of ['compositionstart', 'compositionupdate', 'compositionend']) {
+    keyboard.addEventListener(type, takenFromTheTerminal, true);
+  }
+  // A key that the terminal types (its character, Enter, Backspace) also edits the text area
+  // after it, in the same task, where the terminal leaves that to the browser for a screen
+  // reader: that edit is refused, as the key has been typed. A key of code 229 is a phone's or an
+  // input method's, which says nothing of what it types: the edit that follows says it.
+  let keyTyping = false;
+  keyboard.addEventListener(
+    'keydown',
+    (event) => {
+      if (event.keyCode === 229 || event.isComposing) {
+        event.stopPropagation();
+        return;
+      }
+      keyTyping = true;
+      setTimeout(() => {
+        keyTyping = false;
+      });
+    },
+    true,
+  );
+  // Enter and Backspace that come as edits with no text: a line break, an erase with nothing
+  // left in the text area to erase.
+  keyboard.addEventListener(
+    'beforeinput',
+    (event) => {
+      event.stopPropagation();
+      if (keyTyping) {
+        event.preventDefault();
+      } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+        event.preventDefault();
+        typeIn('\r');
+      } else if (event.inputType === 'deleteContentBackward' && area.selectionEnd === 0) {
+        event.preventDefault();
+        typeIn('\x7f');
+      }
+    },
+    true,
+  );
+  keyboard.addEventListener(
+    'input',
+    (event) => {
+      event.stopPropagation();
+      areaEdited();
+    },
+    true,
+  );
+
+  // ---- Scrolling back, by a finger's swipe. ----
+
+  // A vertical drag of a finger over the terminal scrolls it a row for each row's height.
+  let touchedAt = null;
+  let dragged = 0;
+  keyboard.addEventListener(
+    'touchstart',
+    (event) => {
+      touchedAt = event.touches.length === 1 ? event.touches[0].clientY : null;
+      dragged = 0;
+    },
+    { passive: true },
+  );
+  keyboard.addEventListener(
+    'touchmove',
+    (event) => {
+      if (touchedAt === null) {
+        return;
+      }
+      const y = event.touches[0].clientY;
+      const rowHeight = keyboard.clientHeight / terminal.rows;
+      dragged += touchedAt - y;
+      touchedAt = y;
+      const rows = Math.trunc(dragged / rowHeight);
+      if (rows !== 0) {
+        dragged -= rows * rowHeight;
+        terminal.scrollLines(rows);
+      }
+      event.preventDefault();
+    },
+    { passive: false },
+  );
+  keyboard.addEventListener('touchend', () => {
+    touchedAt = null;
+  });
+
+  // ---- Through a resize. ----
+
+  // The terminal rewraps its rows at a new width, but leaves the cursor where it falls: the
+  // prompt and the line are written again from the start of the row where the prompt began (the
+  // last line on the screen), with the cursor at the line's end, where the next key edits.
+  function firstRowOfLastLine(buffer) {
+    let row = buffer.length - 1;
+    while (row > 0 && buffer.getLine(row).translateToString(true) === '' && !buffer.getLine(row).isWrapped) {
+      row--;
+    }
+    while (row > 0 && buffer.getLine(row).isWrapped) {
+      row--;
+    }
+    return row;
+  }
+  terminal.onResize(({ cols }) => {
+    terminal.write('', () => {
+      const echo = LineDiscipline.resized(discipline, cols);
+      const buffer = terminal.buffer.active;
+      const row = firstRowOfLastLine(buffer) - buffer.baseY;
+      if (run !== null && row >= 0) {
+        show(`\x1b[${row + 1};1H${echo}\x1b[J`);
+      }
+    });
   });
 
   // ---- The program's side, called by its platform file. ----
@@ -442,7 +374,7 @@
       record.written += text;
     }
     const shown = text.replace(eraseScrollback, '');
-    advance(shown);
+    LineDiscipline.written(discipline, shown);
     // When it is on the screen, since the page began to load: what the page's timings measure.
     show(shown, (at) => {
       event.drawn = at;
@@ -479,7 +411,7 @@
       ` Programme terminé, code de retour ${status}. Appuyez sur Entrée pour recommencer. `,
       terminal.cols,
     )}\x1b[0m\r\n`;
-    advance(message);
+    LineDiscipline.written(discipline, message);
     show(message);
     restart.hidden = false;
     restart.focus();
@@ -489,8 +421,9 @@
     restart.hidden = true;
     record.events = [];
     record.written = '';
-    clearLine();
-    sent.length = 0;
+    LineDiscipline.restarted(discipline);
+    dropSent();
+    clearTextArea();
     reader = null;
     // Each run starts on a terminal reset to its first modes (a soft reset keeps what is on the
     // screen and in the scrollback), with reverse wraparound, so that Backspace goes back over
@@ -521,7 +454,7 @@
     terminal,
     record,
     running: () => run !== null,
-    waiting: () => reader !== null && sent.length === 0,
+    waiting: () => reader !== null && head === sent.length,
     drawn: () => undrawn === 0,
   };
   start();

@@ -22,7 +22,13 @@ export default [
         Terminal: 'readonly',
         FitAddon: 'readonly',
         createAireRectangle: 'readonly',
+        LineDiscipline: 'readonly',
       },
     },
+  },
+  // The line discipline, a classic script in the page, and a CommonJS module for node's tests.
+  {
+    files: ['packaging/web/line_discipline.js'],
+    languageOptions: { sourceType: 'script', globals: { module: 'writable' } },
   },
 ];
