@@ -333,26 +333,13 @@
 
   // ---- Through a resize. ----
 
-  // The terminal rewraps its rows at a new width, but leaves the cursor where it falls: the
-  // prompt and the line are written again from the start of the row where the prompt began (the
-  // last line on the screen), with the cursor at the line's end, where the next key edits.
-  function firstRowOfLastLine(buffer) {
-    let row = buffer.length - 1;
-    while (row > 0 && buffer.getLine(row).translateToString(true) === '' && !buffer.getLine(row).isWrapped) {
-      row--;
-    }
-    while (row > 0 && buffer.getLine(row).isWrapped) {
-      row--;
-    }
-    return row;
-  }
+  // The terminal rewraps its rows at a new width but leaves the cursor where it falls: once what
+  // was written before is drawn, the prompt and the line are written again where they now stand.
   terminal.onResize(({ cols }) => {
     terminal.write('', () => {
-      const echo = LineDiscipline.resized(discipline, cols);
-      const buffer = terminal.buffer.active;
-      const row = firstRowOfLastLine(buffer) - buffer.baseY;
-      if (run !== null && row >= 0) {
-        show(`\x1b[${row + 1};1H${echo}\x1b[J`);
+      const redrawn = LineDiscipline.redrawnAfterResize(discipline, terminal.buffer.active, cols);
+      if (run !== null && redrawn !== null) {
+        show(redrawn);
       }
     });
   });

@@ -374,12 +374,31 @@ const LineDiscipline = (() => {
     return echo;
   }
 
+  // After the terminal has rewrapped its rows at a new width of `columns`: what to write to it so
+  // that the prompt and the typed line stand as a terminal rewraps them, with the cursor at the
+  // line's end, where the next key edits. The terminal leaves the cursor where it falls; the
+  // prompt and the line are written again from the first row of the last line on the screen,
+  // which `buffer` (the terminal's rows, as xterm.js gives them) tells. Null where that row has
+  // left the screen, above the rows that a cursor can reach.
+  function redrawnAfterResize(state, buffer, columns) {
+    const echo = resized(state, columns);
+    let row = buffer.length - 1;
+    while (row > 0 && !buffer.getLine(row).isWrapped && buffer.getLine(row).translateToString(true) === '') {
+      row--;
+    }
+    while (row > 0 && buffer.getLine(row).isWrapped) {
+      row--;
+    }
+    const onScreen = row - buffer.baseY;
+    return onScreen < 0 ? null : `\x1b[${onScreen + 1};1H${echo}\x1b[J`;
+  }
+
   // A new run, at the start of a row on a screen the program has still to write.
   function restarted(state) {
     newRow(state);
   }
 
-  return { newLineDiscipline, typed, written, resized, restarted, caret, isWordCharacter };
+  return { newLineDiscipline, typed, written, redrawnAfterResize, restarted };
 })();
 if (typeof module === 'object') {
   module.exports = LineDiscipline;
