@@ -38,11 +38,11 @@ async function pageTerminal(columns) {
 const drawn = (terminal, text) => new Promise((resolve) => terminal.write(text, resolve));
 const widthOf = (terminal) => (code) => terminal._core.unicodeService.wcwidth(code);
 
-// The rows of the screen (the scrollback left out), as a terminal's capture gives them.
+// The rows of the screen and of the scrollback above it, as a terminal's capture gives them.
 function screen(terminal) {
   const buffer = terminal.buffer.active;
   const shown = [];
-  for (let i = buffer.baseY; i < buffer.baseY + terminal.rows; i++) {
+  for (let i = 0; i < buffer.length; i++) {
     shown.push(buffer.getLine(i).translateToString(true).trimEnd());
   }
   while (shown.length > 0 && shown[shown.length - 1] === '') {
@@ -62,6 +62,7 @@ function keyData(key) {
     Backspace: '\x7f',
     Enter: '\r',
     Tab: '\t',
+    'Shift-Tab': '',
     ArrowLeft: '',
     ArrowRight: '',
     Delete: '',

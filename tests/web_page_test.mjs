@@ -54,7 +54,14 @@ async function puppeteerBrowser(name) {
       });
     }
   }
-  const keys = { Enter: 'Enter', Backspace: 'Backspace', Tab: 'Tab', ArrowLeft: 'ArrowLeft' };
+  const keys = {
+    Enter: 'Enter',
+    Backspace: 'Backspace',
+    Tab: 'Tab',
+    ArrowLeft: 'ArrowLeft',
+    Delete: 'Delete',
+    Insert: 'Insert',
+  };
   return {
     open: async (url) => {
       await page.goto(url);
@@ -74,7 +81,11 @@ async function puppeteerBrowser(name) {
       }
     },
     press: async (key) => {
-      if (key.startsWith('Ctrl-')) {
+      if (key === 'Shift-Tab') {
+        await page.keyboard.down('Shift');
+        await page.keyboard.press('Tab');
+        await page.keyboard.up('Shift');
+      } else if (key.startsWith('Ctrl-')) {
         await page.keyboard.down('Control');
         await page.keyboard.press(`Key${key.slice(5)}`);
         await page.keyboard.up('Control');
@@ -164,7 +175,14 @@ async function webkitBrowser() {
     }
   }
   const at = `/session/${session.sessionId}`;
-  const keyCodes = { Enter: '\uE007', Backspace: '\uE003', Tab: '\uE004', ArrowLeft: '\uE012' };
+  const keyCodes = {
+    Enter: '\uE007',
+    Backspace: '\uE003',
+    Tab: '\uE004',
+    ArrowLeft: '\uE012',
+    Delete: '\uE017',
+    Insert: '\uE016',
+  };
   async function keys(sequence) {
     const actions = [];
     for (const { value, down } of sequence) {
@@ -189,13 +207,15 @@ async function webkitBrowser() {
         })),
       ),
     press: (key) =>
-      key.startsWith('Ctrl-')
-        ? keys([
-            { value: '\uE009', down: true },
-            { value: key.slice(5).toLowerCase() },
-            { value: '\uE009', down: false },
-          ])
-        : keys([{ value: keyCodes[key] }]),
+      key === 'Shift-Tab'
+        ? keys([{ value: '\uE008', down: true }, { value: keyCodes.Tab }, { value: '\uE008', down: false }])
+        : key.startsWith('Ctrl-')
+          ? keys([
+              { value: '\uE009', down: true },
+              { value: key.slice(5).toLowerCase() },
+              { value: '\uE009', down: false },
+            ])
+          : keys([{ value: keyCodes[key] }]),
     resize: (width, height) => call('POST', `${at}/window/rect`, { width, height }),
     // WebDriver has no input without a key: the page is given the input event such text makes.
     insertText: (text) =>
@@ -630,6 +650,23 @@ async function overHttp(browser) {
   }
 }
 
+// The terminal's box made as wide as `columns` of its cells, as a window turned or resized
+// makes it: the page fits the terminal to its box, with a scroll bar's room beside it.
+async function boxOfColumns(browser, columns) {
+  await browser.evaluate((n) => {
+    const { terminal } = window.aireRectangle;
+    const cell = terminal._core._renderService.dimensions.css.cell.width;
+    document.getElementById('terminal').style.width = `${Math.ceil(n * cell) + 14 + 1}px`;
+  }, columns);
+  const deadline = Date.now() + 5000;
+  while ((await browser.evaluate(() => window.aireRectangle.terminal.cols)) !== columns) {
+    if (Date.now() > deadline) {
+      throw new Error(`the terminal was not fitted to ${columns} columns`);
+    }
+    await sleep(10);
+  }
+}
+
 // Types a case of the typed table: each line when the program waits for it, its keys one by one,
 // a paste as one piece.
 async function typeKeys(browser, lines) {
@@ -638,8 +675,18 @@ async function typeKeys(browser, lines) {
     for (const token of line) {
       if (typeof token === 'string') {
         await browser.type(token);
+      } else if (token.key === 'Shift-Tab') {
+        // It leaves the terminal, typing nothing; the case goes on in the terminal.
+        await browser.press(token.key);
+        check(
+          'Shift+Tab leaves the terminal',
+          await browser.evaluate(() => document.activeElement !== window.aireRectangle.terminal.textarea),
+        );
+        await browser.evaluate(() => window.aireRectangle.terminal.focus());
       } else if (token.key !== undefined) {
         await browser.press(token.key);
+      } else if (token.resize !== undefined) {
+        await boxOfColumns(browser, token.resize);
       } else {
         await browser.evaluate((text) => window.aireRectangle.terminal.paste(text), token.paste);
       }
@@ -659,12 +706,9 @@ async function typed(browser) {
       await freshPage(browser);
       const modes = await browser.evaluate(terminalModes);
       // The terminal at the case's width exactly, whatever the engine's font gives the window.
-      await browser.evaluate((columns) => {
-        const { terminal } = window.aireRectangle;
-        terminal.resize(columns, terminal.rows);
-      }, each.columns);
+      await boxOfColumns(browser, each.columns);
       await typeKeys(browser, each.lines);
-      const screen = await browser.evaluate(viewportText);
+      const screen = (await browser.evaluate(screenText)).split('\n');
       check(
         `${each.name}: the screen, as ${each.source === 'terminal' ? "a terminal's" : 'written'}`,
         json(screen) === json(each.screen),

@@ -59,6 +59,9 @@
     undrawn++;
     terminal.write(text, () => {
       undrawn--;
+      if (undrawn === 0) {
+        redrawWhenDrawn();
+      }
       if (long && --longWrites === 0) {
         terminal.options.screenReaderMode = true;
       }
@@ -188,7 +191,7 @@
       event.preventDefault();
       return false;
     }
-    if (event.key === 'Tab' && event.shiftKey) {
+    if ((event.key === 'Tab' || event.keyCode === 9) && event.shiftKey) {
       return false;
     }
     if (
@@ -333,16 +336,24 @@
 
   // ---- Through a resize. ----
 
-  // The terminal rewraps its rows at a new width but leaves the cursor where it falls: once what
-  // was written before is drawn, the prompt and the line are written again where they now stand.
+  // The terminal rewraps its rows at a new width but leaves the cursor where it falls: once all
+  // that was written before is drawn, and before anything more is, the prompt and the line are
+  // written again where they now stand.
+  let resizedTo = null;
   terminal.onResize(({ cols }) => {
-    terminal.write('', () => {
-      const redrawn = LineDiscipline.redrawnAfterResize(discipline, terminal.buffer.active, cols);
-      if (run !== null && redrawn !== null) {
-        show(redrawn);
-      }
-    });
+    resizedTo = cols;
+    redrawWhenDrawn();
   });
+  function redrawWhenDrawn() {
+    if (resizedTo === null || undrawn > 0) {
+      return;
+    }
+    const redrawn = LineDiscipline.redrawnAfterResize(discipline, terminal.buffer.active, resizedTo);
+    resizedTo = null;
+    if (run !== null && redrawn !== null) {
+      show(redrawn);
+    }
+  }
 
   // ---- The program's side, called by its platform file. ----
 
