@@ -81,9 +81,9 @@ async function puppeteerBrowser(name) {
       }
     },
     press: async (key) => {
-      if (key === 'Shift-Tab') {
+      if (key.startsWith('Shift-')) {
         await page.keyboard.down('Shift');
-        await page.keyboard.press('Tab');
+        await page.keyboard.press(key.slice(6));
         await page.keyboard.up('Shift');
       } else if (key.startsWith('Ctrl-')) {
         await page.keyboard.down('Control');
@@ -118,6 +118,8 @@ async function puppeteerBrowser(name) {
             page.emulateMediaFeatures([
               { name: 'prefers-reduced-motion', value: less ? 'reduce' : 'no-preference' },
             ]),
+    // Chromium's own protocol, for what only it can send: a phone's keyboard, a finger.
+    protocol: cdp === null ? undefined : (method, parameters) => cdp.send(method, parameters),
     pid: () => browser.process()?.pid,
     close: () => browser.close(),
   };
@@ -182,6 +184,8 @@ async function webkitBrowser() {
     ArrowLeft: '\uE012',
     Delete: '\uE017',
     Insert: '\uE016',
+    PageUp: '\uE00E',
+    PageDown: '\uE00F',
   };
   async function keys(sequence) {
     const actions = [];
@@ -207,8 +211,12 @@ async function webkitBrowser() {
         })),
       ),
     press: (key) =>
-      key === 'Shift-Tab'
-        ? keys([{ value: '\uE008', down: true }, { value: keyCodes.Tab }, { value: '\uE008', down: false }])
+      key.startsWith('Shift-')
+        ? keys([
+            { value: '\uE008', down: true },
+            { value: keyCodes[key.slice(6)] },
+            { value: '\uE008', down: false },
+          ])
         : key.startsWith('Ctrl-')
           ? keys([
               { value: '\uE009', down: true },
@@ -676,12 +684,20 @@ async function typeKeys(browser, lines) {
       if (typeof token === 'string') {
         await browser.type(token);
       } else if (token.key === 'Shift-Tab') {
-        // It leaves the terminal, typing nothing; the case goes on in the terminal.
+        // It types nothing and is left to the browser, to move the focus back out of the terminal
+        // (where there is somewhere to go: a browser with no window around the page may keep it).
+        await browser.evaluate(() => {
+          window.shiftTabLeft = null;
+          window.addEventListener('keydown', (event) => {
+            // By its code: WebKit names the key otherwise than Tab when Shift is down.
+            if (event.keyCode === 9 && event.shiftKey) {
+              window.shiftTabLeft = !event.defaultPrevented;
+            }
+          });
+        });
         await browser.press(token.key);
-        check(
-          'Shift+Tab leaves the terminal',
-          await browser.evaluate(() => document.activeElement !== window.aireRectangle.terminal.textarea),
-        );
+        const left = await browser.evaluate(() => window.shiftTabLeft);
+        check('Shift+Tab left to the browser', left === true, String(left));
         await browser.evaluate(() => window.aireRectangle.terminal.focus());
       } else if (token.key !== undefined) {
         await browser.press(token.key);
@@ -896,6 +912,386 @@ async function phone(browser) {
   }
 }
 
+// ---- A phone's keyboard, dictation and input methods. ----
+
+// Edits of the terminal's text area as a phone's keyboard makes them, run in the page: its text
+// changed, then the events that say so. Each engine takes them; Chromium also gets the real ones
+// from its own protocol below.
+function phoneEdit(steps) {
+  const area = window.aireRectangle.terminal.textarea;
+  for (const [kind, text] of steps) {
+    const fire = (type, init) =>
+      area.dispatchEvent(
+        type.startsWith('composition')
+          ? new CompositionEvent(type, { bubbles: true, data: init.data })
+          : new InputEvent(type, { bubbles: true, cancelable: type === 'beforeinput', ...init }),
+      );
+    if (kind === 'key229') {
+      const key = new KeyboardEvent('keydown', { key: 'Unidentified', bubbles: true, cancelable: true });
+      Object.defineProperty(key, 'keyCode', { value: 229 });
+      area.dispatchEvent(key);
+    } else if (kind === 'compose') {
+      // The word being composed, at the end of the text area's text, in place of the last one.
+      if (area.composing === undefined) {
+        area.composing = area.value.length;
+        fire('compositionstart', { data: '' });
+      }
+      area.value = area.value.slice(0, area.composing) + text;
+      fire('compositionupdate', { data: text });
+      fire('input', { inputType: 'insertCompositionText', data: text, isComposing: true });
+    } else if (kind === 'reopen') {
+      // The keyboard takes the last `text.length` characters back into a composition.
+      area.composing = area.value.length - text.length;
+      fire('compositionstart', { data: text });
+    } else if (kind === 'commit') {
+      fire('compositionend', { data: text });
+      fire('input', { inputType: 'insertText', data: text });
+      area.composing = undefined;
+    } else if (kind === 'insert') {
+      if (fire('beforeinput', { inputType: 'insertText', data: text })) {
+        area.value += text;
+        fire('input', { inputType: 'insertText', data: text });
+      }
+    } else if (kind === 'erase') {
+      if (fire('beforeinput', { inputType: 'deleteContentBackward' })) {
+        area.value = area.value.slice(0, -1);
+        fire('input', { inputType: 'deleteContentBackward' });
+      }
+    } else {
+      // A line break or a paragraph, as an edit with no key and no text.
+      if (fire('beforeinput', { inputType: kind })) {
+        area.value += '\n';
+        fire('input', { inputType: kind });
+      }
+    }
+  }
+}
+
+// The first row in view and the row where the view would be at the bottom.
+const scrolledView = () => {
+  const buffer = window.aireRectangle.terminal.buffer.active;
+  return { top: buffer.viewportY, bottom: buffer.baseY };
+};
+
+// The lines that the page sent to the program in this run, and the rows of its screen.
+const sentAndShown = () => ({
+  sent: window.aireRectangle.record.events.filter((event) => event.sent).flatMap((event) => event.sent),
+  rows: (() => {
+    const buffer = window.aireRectangle.terminal.buffer.active;
+    const rows = [];
+    for (let i = 0; i < buffer.length; i++) {
+      rows.push(buffer.getLine(i).translateToString(true).trimEnd());
+    }
+    return rows.filter((row) => row !== '');
+  })(),
+});
+
+// A case of phone typing: on a fresh page, each of `lines` types, when the program waits; then
+// the program must have got `sent`, and the screen must show each of `rows`, as typed, the same
+// that was sent.
+async function phoneCase(browser, name, lines, sent, rows) {
+  await freshPage(browser);
+  for (const type of [lines].flat()) {
+    await type();
+    await sleep(50);
+    await settled(browser, waitingOrEnded);
+  }
+  const got = await browser.evaluate(sentAndShown);
+  check(`${name}: the program got ${json(sent)}`, json(got.sent) === json(sent), json(got.sent));
+  check(
+    `${name}: the screen shows what was sent`,
+    rows.every((row) => got.rows.includes(row)),
+    `${json(got.rows)}\n  expected among them ${json(rows)}`,
+  );
+}
+
+const basePrompt = 'Entrez la base du rectangle : ';
+const heightPrompt = 'Entrez la hauteur du rectangle : ';
+
+async function phoneKeyboard(browser) {
+  const edits = (steps) => () => browser.evaluate(phoneEdit, steps);
+  const perCharacter = (text) =>
+    Array.from(text).flatMap((c) => [
+      ['compose', c],
+      ['commit', c],
+    ]);
+  await phoneCase(
+    browser,
+    'one composition a character, committed at once',
+    [edits([...perCharacter('2.5'), ['insert', '\n']]), edits([...perCharacter('4'), ['insertLineBreak']])],
+    ['2.5\n', '4\n'],
+    [`${basePrompt}2.5`, `${heightPrompt}4`],
+  );
+  await phoneCase(
+    browser,
+    'a word composed as it grows, then replaced by a suggestion',
+    edits([
+      ['compose', '2'],
+      ['compose', '2.'],
+      ['compose', '2.5'],
+      ['commit', '2.5'],
+      ['reopen', '2.5'],
+      ['compose', '2.6'],
+      ['commit', '2.6'],
+      ['insertParagraph'],
+    ]),
+    ['2.6\n'],
+    [`${basePrompt}2.6`],
+  );
+  await phoneCase(
+    browser,
+    'a key of code 229, then its text',
+    edits([
+      ['key229'],
+      ['insert', '2'],
+      ['key229'],
+      ['insert', '.'],
+      ['key229'],
+      ['insert', '5'],
+      ['key229'],
+      ['insert', '\n'],
+    ]),
+    ['2.5\n'],
+    [`${basePrompt}2.5`],
+  );
+  await phoneCase(
+    browser,
+    'Backspace as an erase of the text area',
+    edits([
+      ['insert', '2.7'],
+      ['key229'],
+      ['erase'],
+      ['key229'],
+      ['erase'],
+      ['insert', '.5'],
+      ['insertLineBreak'],
+    ]),
+    ['2.5\n'],
+    [`${basePrompt}2.5`],
+  );
+  await phoneCase(
+    browser,
+    'a reopened answer shortened by Backspace',
+    [
+      edits([['insert', '2\n']]),
+      edits([['insert', '3\n']]),
+      edits([
+        ['compose', 'no'],
+        ['commit', 'no'],
+        ['reopen', 'no'],
+        ['compose', 'n'],
+        ['commit', 'n'],
+        ['insert', '\n'],
+      ]),
+    ],
+    ['2\n', '3\n', 'n\n'],
+    ['Voulez-vous refaire un calcul?(O/N)n'],
+  );
+  await phoneCase(
+    browser,
+    'Backspace as an edit with nothing left in the text area to erase',
+    async () => {
+      await browser.type('12');
+      await browser.evaluate(phoneEdit, [['erase'], ['insert', '5\n']]);
+    },
+    ['15\n'],
+    [`${basePrompt}15`],
+  );
+  const area = await browser.evaluate(() => {
+    const { textarea } = window.aireRectangle.terminal;
+    return ['autocomplete', 'autocorrect', 'autocapitalize', 'spellcheck'].map((name) =>
+      textarea.getAttribute(name),
+    );
+  });
+  check(
+    'the text area asks for no completion, correction or capitals',
+    json(area) === json(['off', 'off', 'off', 'false']),
+    json(area),
+  );
+
+  // A tap gives the terminal the focus anew, which brings a phone's keyboard up again.
+  await freshPage(browser);
+  const focused = await browser.evaluate(() => {
+    const { textarea } = window.aireRectangle.terminal;
+    let focuses = 0;
+    textarea.addEventListener('focus', () => focuses++);
+    document.getElementById('terminal').dispatchEvent(new MouseEvent('click', { bubbles: true }));
+    return { focuses, active: document.activeElement === textarea };
+  });
+  check(
+    'a tap on the terminal gives it the focus anew',
+    focused.focuses === 1 && focused.active,
+    json(focused),
+  );
+
+  // Dictation after a run ended while a key was down, its release landing on the button.
+  await freshPage(browser);
+  await browser.evaluate(() => {
+    const { textarea } = window.aireRectangle.terminal;
+    textarea.dispatchEvent(new KeyboardEvent('keydown', { key: 'Control', ctrlKey: true, bubbles: true }));
+  });
+  await browser.press('Ctrl-C');
+  await settled(browser, (state) => !state.running);
+  await browser.evaluate(() => {
+    document.activeElement.dispatchEvent(new KeyboardEvent('keyup', { key: 'Control', bubbles: true }));
+    document.getElementById('restart').click();
+  });
+  await settled(browser, waitingOrEnded);
+  await browser.insertText('7');
+  await browser.evaluate(phoneEdit, [['insert', '\n']]);
+  await settled(browser, waitingOrEnded);
+  const dictated = await browser.evaluate(sentAndShown);
+  check(
+    'dictation is typed after a run ended with a key down',
+    json(dictated.sent) === json(['7\n']),
+    json(dictated.sent),
+  );
+
+  // The rows above, by Shift+PageUp, and back by Shift+PageDown, as in a terminal's window.
+  await freshPage(browser);
+  await browser.evaluate(() => window.aireRectangle.terminal.paste('x\n'.repeat(40)));
+  await settled(browser, waitingOrEnded);
+  await browser.press('Shift-PageUp');
+  const up = await browser.evaluate(scrolledView);
+  await browser.press('Shift-PageDown');
+  const down = await browser.evaluate(scrolledView);
+  const typedNothing = await browser.evaluate(sentAndShown);
+  check(
+    'Shift+PageUp scrolls back a page, Shift+PageDown forth, typing nothing',
+    up.top < up.bottom && down.top === down.bottom && typedNothing.sent.length === 40,
+    json({ up, down }),
+  );
+
+  if (browser.protocol !== undefined) {
+    await realPhoneKeyboard(browser);
+  }
+}
+
+// Chromium as an Android phone, 360 by 740 with touch, its keyboard's compositions and text
+// sent as such a keyboard sends them, with no pause between them.
+async function realPhoneKeyboard(browser) {
+  const send = browser.protocol;
+  await send('Emulation.setDeviceMetricsOverride', {
+    width: 360,
+    height: 740,
+    deviceScaleFactor: 3,
+    mobile: true,
+  });
+  await send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  const key229 = (type) =>
+    send('Input.dispatchKeyEvent', {
+      type,
+      windowsVirtualKeyCode: 229,
+      nativeVirtualKeyCode: 229,
+      key: 'Unidentified',
+    });
+  const compose = (text) =>
+    send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
+  const commit = (text) => send('Input.insertText', { text });
+  const enter = () =>
+    Promise.all([
+      send('Input.dispatchKeyEvent', {
+        type: 'keyDown',
+        key: 'Enter',
+        code: 'Enter',
+        windowsVirtualKeyCode: 13,
+        text: '\r',
+      }),
+      send('Input.dispatchKeyEvent', {
+        type: 'keyUp',
+        key: 'Enter',
+        code: 'Enter',
+        windowsVirtualKeyCode: 13,
+      }),
+    ]);
+  const erase = () => browser.evaluate(() => document.execCommand('delete'));
+  for (let round = 0; round < 5; round++) {
+    await phoneCase(
+      browser,
+      `a phone's compositions, a character each, committed with no pause (round ${round + 1})`,
+      () => Promise.all([...Array.from('2.5').flatMap((c) => [compose(c), commit(c)]), commit('\n')]),
+      ['2.5\n'],
+      [`${basePrompt}2.5`],
+    );
+  }
+  await phoneCase(
+    browser,
+    "a phone's word replaced by its suggestion",
+    async () => {
+      await commit('2.5');
+      await send('Input.imeSetComposition', {
+        text: '2.6',
+        selectionStart: 3,
+        selectionEnd: 3,
+        replacementStart: 0,
+        replacementEnd: 3,
+      });
+      await commit('2.6');
+      await enter();
+    },
+    ['2.6\n'],
+    [`${basePrompt}2.6`],
+  );
+  await phoneCase(
+    browser,
+    "a phone's key of code 229, its text in a later task",
+    async () => {
+      for (const c of '2.5') {
+        await key229('rawKeyDown');
+        await sleep(5);
+        await commit(c);
+        await key229('keyUp');
+      }
+      await enter();
+    },
+    ['2.5\n'],
+    [`${basePrompt}2.5`],
+  );
+  await phoneCase(
+    browser,
+    "a phone's Backspace, key 229 and an erase",
+    async () => {
+      await commit('2.7');
+      for (let i = 0; i < 2; i++) {
+        await key229('rawKeyDown');
+        await sleep(5);
+        await erase();
+        await key229('keyUp');
+      }
+      await commit('.5');
+      await commit('\n');
+    },
+    ['2.5\n'],
+    [`${basePrompt}2.5`],
+  );
+  await phoneCase(
+    browser,
+    'a letter composed, then Enter at once',
+    () => Promise.all([compose('é'), commit('é'), enter()]),
+    ['é\n'],
+    [`${basePrompt}é`],
+  );
+  // A finger's swipe down the terminal shows the rows above; Shift+PageUp and Shift+PageDown too.
+  await freshPage(browser);
+  await browser.evaluate(() => window.aireRectangle.terminal.paste('x\n'.repeat(40)));
+  await settled(browser, waitingOrEnded);
+  const view = () => browser.evaluate(scrolledView);
+  const box = await browser.evaluate(() => {
+    const { x, y, width, height } = document.getElementById('terminal').getBoundingClientRect();
+    return { x: x + width / 2, y: y + height / 3, height };
+  });
+  const touch = (type, y) =>
+    send('Input.dispatchTouchEvent', { type, touchPoints: type === 'touchEnd' ? [] : [{ x: box.x, y }] });
+  await touch('touchStart', box.y);
+  for (let step = 1; step <= 10; step++) {
+    await touch('touchMove', box.y + (step * box.height) / 20);
+  }
+  await touch('touchEnd');
+  await sleep(100);
+  const swiped = await view();
+  check('a swipe down the terminal scrolls back', swiped.top < swiped.bottom - 5, json(swiped));
+}
+
 // Not a test: the timings that HACKING gives, printed. From the start of the page's load to the
 // first prompt on the screen, and from Enter to the area on the screen, the median of 5 loads.
 async function timings(browser) {
@@ -994,6 +1390,7 @@ const groups = {
   layout,
   long_line: longLine,
   phone,
+  phone_keyboard: phoneKeyboard,
   timings,
   paste_timings: pasteTimingGroup,
 };

@@ -73,8 +73,8 @@
 
   // The run of the program now shown, or none between runs.
   let run = null;
-  // What the page did, for whoever tests it: every write of the program, every read it waited
-  // for, in order, and the exit statuses of the runs.
+  // What the page did, for whoever tests it: every write of the program, every line sent to it
+  // and every read it waited for, in order, and the exit statuses of the runs.
   const record = { events: [], statuses: [], written: '', refused: 0 };
   // A request the page's policy refused would be one all the same.
   document.addEventListener('securitypolicyviolation', () => {
@@ -162,7 +162,7 @@
     }
     const result = LineDiscipline.typed(discipline, data);
     if (result.sent.length > 0) {
-      record.events.push({ enter: performance.now() });
+      record.events.push({ enter: performance.now(), sent: result.sent });
       clearTextArea();
     }
     if (result.status !== null) {
@@ -191,7 +191,8 @@
       event.preventDefault();
       return false;
     }
-    if ((event.key === 'Tab' || event.keyCode === 9) && event.shiftKey) {
+    // By its code: WebKit names the key otherwise than Tab when Shift is down.
+    if (event.keyCode === 9 && event.shiftKey) {
       return false;
     }
     if (
@@ -252,22 +253,27 @@
   for (const type of ['compositionstart', 'compositionupdate', 'compositionend']) {
     keyboard.addEventListener(type, takenFromTheTerminal, true);
   }
-  // A key that the terminal types (its character, Enter, Backspace) also edits the text area
-  // after it, in the same task, where the terminal leaves that to the browser for a screen
-  // reader: that edit is refused, as the key has been typed. A key of code 229 is a phone's or an
-  // input method's, which says nothing of what it types: the edit that follows says it.
-  let keyTyping = false;
+  // A key that the terminal types (its character, Enter, Backspace) would also edit the text
+  // area after it, where the terminal leaves that to the browser for a screen reader: that edit
+  // is refused, as the key has been typed. A key of code 229 is a phone's or an input method's,
+  // which says nothing of what it types: the edit that follows says it.
   keyboard.addEventListener(
     'keydown',
     (event) => {
       if (event.keyCode === 229 || event.isComposing) {
         event.stopPropagation();
-        return;
+      } else if (event.key === 'Enter' || event.key === 'Backspace') {
+        event.preventDefault();
       }
-      keyTyping = true;
-      setTimeout(() => {
-        keyTyping = false;
-      });
+    },
+    true,
+  );
+  keyboard.addEventListener(
+    'keypress',
+    (event) => {
+      if (event.charCode !== 0 && !event.ctrlKey && !event.metaKey) {
+        event.preventDefault();
+      }
     },
     true,
   );
@@ -277,9 +283,7 @@
     'beforeinput',
     (event) => {
       event.stopPropagation();
-      if (keyTyping) {
-        event.preventDefault();
-      } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+      if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
         event.preventDefault();
         typeIn('\r');
       } else if (event.inputType === 'deleteContentBackward' && area.selectionEnd === 0) {
