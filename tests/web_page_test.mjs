@@ -1373,11 +1373,43 @@ async function pasteTimings(browser, digits) {
   return state;
 }
 
+// Not a test: a paste of many lines, a calculation each three (a base, a height, and O to go
+// on): the time from the paste to the last answer on the screen, with the program waiting again.
+async function pastedLinesTimings(browser, lines) {
+  await freshPage(browser);
+  await sleep(500);
+  const pasted = await browser.evaluate((n) => {
+    const at = performance.now();
+    window.aireRectangle.terminal.paste('2\n3\no\n'.repeat(n / 3));
+    return at;
+  }, lines);
+  // Only the page's few figures are asked for meanwhile, not its record of every write.
+  const deadline = Date.now() + 900 * 1000;
+  while (!(await browser.evaluate(() => window.aireRectangle.waiting() && window.aireRectangle.drawn()))) {
+    if (Date.now() > deadline) {
+      throw new Error('the paste was not answered in 900 s');
+    }
+    await sleep(50);
+  }
+  const { last, answers } = await browser.evaluate(() => ({
+    last: window.aireRectangle.record.events.findLast((event) => event.drawn !== undefined),
+    answers: window.aireRectangle.record.written.split('est de: 6').length - 1,
+  }));
+  console.log(
+    `${engine}: a paste of ${lines} lines: the last of its ${answers} answers on the screen ` +
+      `${(last.drawn - pasted).toFixed(0)} ms after the paste`,
+  );
+  return answers === lines / 3;
+}
+
 async function pasteTimingGroup(browser) {
   const digits = engine === 'chromium' ? [1000000, 10000000] : [1000000];
   for (const n of digits) {
     const state = await pasteTimings(browser, n);
     check(`the paste of ${n} digits timed`, state.statuses[0] === 1);
+  }
+  for (const lines of [100002, 1000002]) {
+    check(`the paste of ${lines} lines timed`, await pastedLinesTimings(browser, lines));
   }
 }
 

@@ -46,14 +46,15 @@
   const restart = document.getElementById('restart');
 
   // The terminal draws what it is given a moment later: how much it has still to draw. A long
-  // write is drawn outside the screen reader's mode, whose live region would otherwise grow with
-  // the line and be laid out again at each refresh; the mode comes back once it is drawn.
+  // write, and all that follows it until the program waits for typing again, is drawn outside the
+  // screen reader's mode, whose live region would otherwise grow with the text and be laid out
+  // again at each refresh; the mode comes back once it is all drawn.
   let undrawn = 0;
-  let longWrites = 0;
+  let readerModeOff = false;
   const longWrite = 4096;
   function show(text, drawn) {
-    const long = text.length > longWrite;
-    if (long && longWrites++ === 0) {
+    if (text.length > longWrite && !readerModeOff) {
+      readerModeOff = true;
       terminal.options.screenReaderMode = false;
     }
     undrawn++;
@@ -61,14 +62,19 @@
       undrawn--;
       if (undrawn === 0) {
         redrawWhenDrawn();
-      }
-      if (long && --longWrites === 0) {
-        terminal.options.screenReaderMode = true;
+        readerModeBack();
       }
       if (drawn) {
         drawn(performance.now());
       }
     });
+  }
+  function readerModeBack() {
+    const waiting = run === null || (reader !== null && head === sent.length);
+    if (readerModeOff && undrawn === 0 && unshown === '' && waiting) {
+      readerModeOff = false;
+      terminal.options.screenReaderMode = true;
+    }
   }
 
   // The run of the program now shown, or none between runs.
@@ -98,11 +104,28 @@
   let head = 0;
   let reader = null; // the program's read, waiting for typing: { room, resolve }
 
+  // Lines typed together are sent as one piece of UTF-8 (a paste of a million lines as one).
   function send(texts) {
+    let together = [];
     for (const text of texts) {
-      sent.push(text === null ? null : encoder.encode(text));
+      if (text === null) {
+        sentTogether(together);
+        together = [];
+        sent.push(null);
+      } else {
+        together.push(text);
+      }
+    }
+    sentTogether(together);
+    if (reader !== null) {
+      sliceStart = performance.now();
     }
     giveToReader();
+  }
+  function sentTogether(texts) {
+    if (texts.length > 0) {
+      sent.push(encoder.encode(texts.join('')));
+    }
   }
 
   function dropSent() {
@@ -161,6 +184,7 @@
       return;
     }
     const result = LineDiscipline.typed(discipline, data);
+    showWritten();
     if (result.sent.length > 0) {
       record.events.push({ enter: performance.now(), sent: result.sent });
       clearTextArea();
@@ -365,6 +389,10 @@
   // readable above the new one.
   // eslint-disable-next-line no-control-regex -- an escape sequence begins with ESC
   const eraseScrollback = /\x1b\[3J/g;
+  // The program's writes not yet given to the terminal, and their records: given together
+  // when the program waits, or lets the page have its turn, or before an echo.
+  let unshown = '';
+  let unshownEvents = [];
   function pageWrite(stream, bytes) {
     if (run === null) {
       return;
@@ -377,16 +405,48 @@
     }
     const shown = text.replace(eraseScrollback, '');
     LineDiscipline.written(discipline, shown);
-    // When it is on the screen, since the page began to load: what the page's timings measure.
-    show(shown, (at) => {
-      event.drawn = at;
-    });
+    unshown += shown;
+    unshownEvents.push(event);
   }
 
+  function showWritten() {
+    if (unshown === '') {
+      return;
+    }
+    const events = unshownEvents;
+    // When it is on the screen, since the page began to load: what the page's timings measure.
+    show(unshown, (at) => {
+      for (const event of events) {
+        event.drawn = at;
+      }
+    });
+    unshown = '';
+    unshownEvents = [];
+  }
+
+  // A read is answered at once from what was typed ahead; but after a few milliseconds of that
+  // the page has its turn (it draws, takes keys) before the program goes on, so that a paste of
+  // a million lines never stops the page.
+  // (A message to itself gives the page its turn without the wait that a timer set again and
+  // again would be made to take.)
+  let sliceStart = 0;
+  const slice = 10;
+  const turns = new MessageChannel();
+  turns.port1.onmessage = () => {
+    sliceStart = performance.now();
+    giveToReader();
+  };
   function pageRead(room) {
     return new Promise((resolve) => {
       reader = { room, resolve };
-      giveToReader();
+      if (head === sent.length) {
+        showWritten();
+      } else if (performance.now() - sliceStart > slice) {
+        showWritten();
+        turns.port2.postMessage(null);
+      } else {
+        giveToReader();
+      }
     });
   }
 
@@ -406,6 +466,7 @@
     if (run === null) {
       return;
     }
+    showWritten();
     run = null;
     reader = null;
     record.statuses.push(status);
@@ -457,7 +518,7 @@
     record,
     running: () => run !== null,
     waiting: () => reader !== null && head === sent.length,
-    drawn: () => undrawn === 0,
+    drawn: () => undrawn === 0 && unshown === '',
   };
   start();
 })();

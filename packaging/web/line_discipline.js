@@ -283,6 +283,7 @@ const LineDiscipline = (() => {
   // letters up to U+02FF), which a long paste is made of: typed at once, as one piece of the line
   // and of the echo, so that a line of millions of digits takes no more than its own size.
   const plainRun = /[\x20-\x7e\xa0-\u02ff]+/y;
+  const plainText = /^[\x20-\x7e\xa0-\u02ff]*$/;
   function typePlainRun(state, text) {
     const count = text.length;
     const { columns } = state;
@@ -294,8 +295,14 @@ const LineDiscipline = (() => {
     }
     state.characters += count;
     state.line += text;
-    state.column = ((first + count - 1) % columns) + 1;
+    state.column = columnAfterPlain(state, count);
     return text;
+  }
+
+  // The column after `count` characters of a column each from the cursor's: they wrap, each row
+  // full, the last one's column at the width where it ends a row.
+  function columnAfterPlain(state, count) {
+    return (((state.column % state.columns) + count - 1) % state.columns) + 1;
   }
 
   // What was typed (a key, a piece of typing, a paste): returns its echo, the texts sent to the
@@ -328,7 +335,22 @@ const LineDiscipline = (() => {
   // eslint-disable-next-line no-control-regex -- an escape sequence begins with ESC
   const sequenceOrCharacter = /\x1b\[[0-9;?!]*([A-Za-z])|[^]/gu;
   function written(state, text) {
-    for (const [character, final] of text.matchAll(sequenceOrCharacter)) {
+    // What stands before the last line end is on rows above: only what comes after it counts.
+    const lastRow = Math.max(text.lastIndexOf('\n'), text.lastIndexOf('\r'));
+    if (lastRow >= 0) {
+      state.column = 0;
+      state.prompt = '';
+    }
+    const row = text.slice(lastRow + 1);
+    if (plainText.test(row)) {
+      // A prompt: characters of a column each, as a paste is, counted at once.
+      if (row !== '') {
+        state.column = columnAfterPlain(state, row.length);
+        state.prompt += row;
+      }
+      return;
+    }
+    for (const [character, final] of row.matchAll(sequenceOrCharacter)) {
       if (final !== undefined) {
         if (final === 'H') {
           state.column = 0;
