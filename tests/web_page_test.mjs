@@ -9,6 +9,7 @@
 // copy), long_line, phone. Prints one line a check and "N passed, M failed"; exits 1 on any
 // failure.
 import { spawn } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { readFileSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { createServer as createHttpServer } from 'node:http';
@@ -37,10 +38,10 @@ async function puppeteerBrowser(name) {
       ? { browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true }
       : { executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] };
   const browser = await puppeteer.launch(options);
-  const page = await browser.newPage();
+  let page = await browser.newPage();
   // A letter beyond the US layout that puppeteer knows, typed as a key of its own, as on a French
   // keyboard: through Chromium's own protocol, or as WebDriver BiDi types any character.
-  const cdp = name === 'firefox' ? null : await page.createCDPSession();
+  let cdp = name === 'firefox' ? null : await page.createCDPSession();
   async function typeLetter(character) {
     if (cdp === null) {
       await page.keyboard.type(character);
@@ -65,6 +66,18 @@ async function puppeteerBrowser(name) {
   return {
     open: async (url) => {
       await page.goto(url);
+    },
+    // A new tab in place of the one open: a page loaded there is a cold load, with none of its
+    // code compiled already, in a browser that has started.
+    newTab: async () => {
+      const viewport = page.viewport();
+      const fresh = await browser.newPage();
+      await page.close();
+      page = fresh;
+      if (viewport !== null) {
+        await page.setViewport(viewport);
+      }
+      cdp = cdp === null ? null : await page.createCDPSession();
     },
     evaluate: (body, ...values) => page.evaluate(body, ...values),
     type: async (text) => {
@@ -225,6 +238,11 @@ async function webkitBrowser() {
             ])
           : keys([{ value: keyCodes[key] }]),
     resize: (width, height) => call('POST', `${at}/window/rect`, { width, height }),
+    newTab: async () => {
+      const { handle } = await call('POST', `${at}/window/new`, { type: 'tab' });
+      await call('DELETE', `${at}/window`);
+      await call('POST', `${at}/window`, { handle });
+    },
     // WebDriver has no input without a key: the page is given the input event such text makes.
     insertText: (text) =>
       call('POST', `${at}/execute/sync`, {
@@ -276,14 +294,18 @@ const viewportText = () => {
   }
   return rows;
 };
-const pageState = () => ({
-  waiting: window.aireRectangle.waiting() && window.aireRectangle.drawn(),
-  running: window.aireRectangle.running() || !window.aireRectangle.drawn(),
-  statuses: window.aireRectangle.record.statuses,
-  written: window.aireRectangle.record.written,
-  events: window.aireRectangle.record.events,
-  columns: window.aireRectangle.terminal.cols,
-});
+// Before the terminal has taken the program over, the page is neither waiting nor ended.
+const pageState = () =>
+  window.aireRectangle === undefined
+    ? { waiting: false, running: true, statuses: [], written: '', events: [], columns: 0 }
+    : {
+        waiting: window.aireRectangle.waiting() && window.aireRectangle.drawn(),
+        running: window.aireRectangle.running() || !window.aireRectangle.drawn(),
+        statuses: window.aireRectangle.record.statuses,
+        written: window.aireRectangle.record.written,
+        events: window.aireRectangle.record.events,
+        columns: window.aireRectangle.terminal.cols,
+      };
 
 // The page's state once the condition holds, within the time given (30 s unless said).
 async function settled(browser, what, seconds = 30) {
@@ -565,14 +587,14 @@ async function lifecycle(browser) {
     resources === 0 && refused === 0,
     `${resources} fetched, ${refused} refused`,
   );
-  // The policy as the page has it, to the letter but for its script's hash.
+  // The policy as the page has it, to the letter.
   const policy = await browser.evaluate(() =>
     document.querySelector('meta[http-equiv="Content-Security-Policy"]').getAttribute('content'),
   );
   check(
     "the page's policy allows nothing but what it needs",
-    policy.replace(/'sha256-[A-Za-z0-9+/=]+'/, "'sha256-HASH'") === pagePolicy,
-    policy,
+    policy === pagePolicy(),
+    `${policy}\n  expected ${pagePolicy()}`,
   );
   const title = await browser.evaluate(() => [document.documentElement.lang, document.title]);
   check(
@@ -607,10 +629,23 @@ async function lifecycle(browser) {
 
 // The policy the page is made with: its one script by its hash, WebAssembly, the terminal's own
 // styles, its inline icon; no connection, no other source.
-const pagePolicy =
-  "default-src 'none'; script-src 'sha256-HASH' 'wasm-unsafe-eval'; " +
-  "style-src 'unsafe-inline'; connect-src 'none'; img-src data:; font-src 'none'; base-uri 'none'; " +
-  "form-action 'none'";
+// The page's policy: its two scripts by their hashes, worked out here from the page's own text
+// (the one that starts the program, and the terminal's, kept as a block of text until it runs).
+function pagePolicy() {
+  const page = readFileSync(pagePath, 'utf8');
+  const scripts = [
+    /<script>([^]*?)<\/script>/,
+    /<script type="text\/plain" id="terminal-code">([^]*?)<\/script>/,
+  ];
+  const hashes = scripts.map(
+    (block) => `'sha256-${createHash('sha256').update(block.exec(page)[1]).digest('base64')}'`,
+  );
+  return (
+    `default-src 'none'; script-src ${hashes.join(' ')} 'wasm-unsafe-eval'; ` +
+    "style-src 'unsafe-inline'; connect-src 'none'; img-src data:; font-src 'none'; base-uri 'none'; " +
+    "form-action 'none'"
+  );
+}
 
 // The page served over http from 127.0.0.1, as from any web host: every request it makes is
 // counted, and only the page itself may be asked for.
@@ -1292,12 +1327,129 @@ async function realPhoneKeyboard(browser) {
   check('a swipe down the terminal scrolls back', swiped.top < swiped.bottom - 5, json(swiped));
 }
 
-// Not a test: the timings that HACKING gives, printed. From the start of the page's load to the
-// first prompt on the screen, and from Enter to the area on the screen, the median of 5 loads.
+// ---- The first prompt before the terminal, and the hand-over. ----
+
+// Where the page's parts stand, and the top of the first row of text, in the plain text shown
+// first or in the terminal.
+const layoutNow = () => {
+  const box = (element) => {
+    const { x, y, width, height } = element.getBoundingClientRect();
+    return [x, y, width, height].map(Math.round).join(' ');
+  };
+  const early = document.getElementById('early');
+  const firstRow = early ?? document.querySelector('.xterm-rows > div');
+  return {
+    parts: ['h1', '.note', '#terminal', '#restart']
+      .map((selector) => box(document.querySelector(selector)))
+      .join(', '),
+    firstRow: firstRow === null ? null : Math.round(firstRow.getBoundingClientRect().y),
+    early: early === null ? null : early.textContent,
+    terminal: window.aireRectangle !== undefined && early === null,
+  };
+};
+
+// The page is opened, and typed into at once: the first prompt is there in plain text before the
+// terminal, and what is typed before the terminal has taken over reaches the program in order,
+// echoed once, with nothing on the page moved. Chromium is slowed down six times, so that the
+// terminal comes late enough for that; the other engines are typed into as soon as they can be,
+// and say whether it came before the terminal.
+async function firstSight(browser) {
+  if (browser.protocol !== undefined) {
+    await browser.protocol('Emulation.setCPUThrottlingRate', { rate: 6 });
+  }
+  await browser.open(pageUrl);
+  let before = await browser.evaluate(layoutNow);
+  const deadline = Date.now() + 10000;
+  while (!before.terminal && !before.early?.includes('rectangle : ') && Date.now() < deadline) {
+    before = await browser.evaluate(layoutNow);
+  }
+  const heard =
+    browser.accessibleText !== undefined && !before.terminal ? await browser.accessibleText() : null;
+  if (!before.terminal) {
+    await browser.type('2.5\n4\n');
+  }
+  await settled(browser, (state) => state.waiting && state.written.includes('est de: 10'));
+  await sleep(100);
+  const after = await browser.evaluate(layoutNow);
+  const got = await browser.evaluate(sentAndShown);
+  const early = await browser.evaluate(() => window.aireRectangle.record.typedBeforeTerminal);
+  if (browser.protocol !== undefined) {
+    await browser.protocol('Emulation.setCPUThrottlingRate', { rate: 1 });
+  }
+  if (before.terminal) {
+    // Too late to see the page's first moments: the rest of the dialogue still has to hold.
+    console.log(`${engine}: the terminal was there before the first look: the first moments not seen`);
+    check('the terminal took the page over', after.terminal);
+    return;
+  }
+  check(
+    'the first prompt is shown in plain text before the terminal is there',
+    before.early === 'Entrez la base du rectangle : ',
+    json(before.early),
+  );
+  if (heard !== null) {
+    check(
+      'a screen reader hears the first prompt',
+      heard.includes('Entrez la base du rectangle'),
+      json(heard),
+    );
+  }
+  check('the terminal takes the page over, the plain text gone', after.terminal && after.early === null);
+  check(
+    'keys typed at once reach the program in order, echoed once',
+    json(got.sent) === json(['2.5\n', '4\n']) &&
+      got.rows.filter((row) => row === 'Entrez la base du rectangle : 2.5').length === 1 &&
+      got.rows.filter((row) => row.startsWith('Entrez la hauteur du rectangle :')).length === 1,
+    json(got),
+  );
+  console.log(`${engine}: ${early} of the keys typed at once came before the terminal`);
+  if (browser.protocol !== undefined) {
+    check('in Chromium slowed down, the keys came before the terminal', early > 0, String(early));
+  }
+  check(
+    'nothing on the page moved when the terminal took over',
+    before.parts === after.parts && Math.abs(before.firstRow - after.firstRow) <= 2,
+    json({ before, after }),
+  );
+}
+
+// Not a test: the timings that HACKING gives, printed, each the median of 9 loads. A cold load
+// is a new tab in a browser that has started: the time from the start of its load to the first
+// prompt on the screen, and to the terminal ready for typing (in Chromium, its processor also
+// slowed down 4 and 6 times, as a slow phone's); then the same page loaded again in its tab, its
+// code compiled already (a warm load); and from Enter to the area on the screen.
 async function timings(browser) {
+  const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const samples = 9;
+  const rates = browser.protocol === undefined ? [1] : [1, 4, 6];
+  for (const rate of rates) {
+    const firsts = [];
+    const readies = [];
+    for (let i = 0; i < samples; i++) {
+      await browser.newTab();
+      if (rate > 1) {
+        await browser.protocol('Emulation.setCPUThrottlingRate', { rate });
+      }
+      await freshPage(browser);
+      const state = await browser.evaluate(() => ({
+        first: window.aireRectangle.record.events.find((event) => event.stream === 1).drawn,
+        ready: window.aireRectangle.record.terminalReady,
+      }));
+      firsts.push(state.first);
+      readies.push(state.ready);
+    }
+    const slowed = rate > 1 ? `, the processor slowed down ${rate} times` : '';
+    console.log(
+      `${engine}: cold load${slowed}: first prompt on the screen ${median(firsts).toFixed(0)} ms after the start ` +
+        `of the load, the terminal ready at ${median(readies).toFixed(0)} ms (median of ${samples})`,
+    );
+  }
+  if (rates.length > 1) {
+    await browser.protocol('Emulation.setCPUThrottlingRate', { rate: 1 });
+  }
   const firsts = [];
   const answers = [];
-  for (let i = 0; i < 5; i++) {
+  for (let i = 0; i < samples; i++) {
     await freshPage(browser);
     await browser.type('2.5\n4\n');
     const state = await settled(browser, waitingOrEnded);
@@ -1310,12 +1462,11 @@ async function timings(browser) {
       .find((event) => event.enter !== undefined);
     answers.push(events[answer].drawn - enter.enter);
   }
-  const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
   console.log(
-    `${engine}: first prompt ${median(firsts).toFixed(0)} ms after the start of the load, ` +
-      `area ${median(answers).toFixed(1)} ms after Enter (median of 5)`,
+    `${engine}: warm load: first prompt ${median(firsts).toFixed(0)} ms after the start of the load, ` +
+      `area ${median(answers).toFixed(1)} ms after Enter (median of ${samples})`,
   );
-  check('timings taken', firsts.length === 5);
+  check('timings taken', firsts.length === samples);
 }
 
 // The memory of a process and all its descendants (the browser's processes), in MB: their
@@ -1423,6 +1574,7 @@ const groups = {
   long_line: longLine,
   phone,
   phone_keyboard: phoneKeyboard,
+  first_sight: firstSight,
   timings,
   paste_timings: pasteTimingGroup,
 };

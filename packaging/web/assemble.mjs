@@ -1,7 +1,7 @@
-// Writes the web edition's page: one HTML file with everything inlined (the styles, xterm.js, the
-// program with its WebAssembly, the line discipline, the console), a Content-Security-Policy
-// that allows no connection and no script but its own, and nothing that varies from one build to
-// the next.
+// Writes the web edition's page: one HTML file with everything inlined (the styles, the program
+// with its WebAssembly and the script that starts it, then xterm.js, the line discipline and the
+// console), a Content-Security-Policy that allows no connection and no script but its own, and
+// nothing that varies from one build to the next.
 //   node assemble.mjs OUTPUT VERSION PROGRAM_JS NODE_MODULES THIRD_PARTY_TEXT
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
@@ -24,25 +24,43 @@ function inlined(name, text) {
   return text;
 }
 
-// The npm packages whose scripts the page inlines, each with its script.
+// Its scripts as ASCII: a character beyond it stands as its escape (the same in a string, a
+// regular expression or a comment), so that the engines read them as one byte a character.
+const ascii = (text) =>
+  text.replace(/[^\0-\x7f]/g, (character) => `\\u${character.charCodeAt(0).toString(16).padStart(4, '0')}`);
+
+// The program first, with a little of the page's own, which shows its first writes: the first
+// prompt is on the screen before the rest of the page's code is even read. Its WebAssembly is
+// a block of data beside it.
+// The program's script sees no fetch: it would ask for its own WebAssembly with a request
+// (which the policy refuses, a request all the same); the page gives it its WebAssembly.
+const script = ascii(
+  [
+    '(function (fetch) {',
+    inlined('the program', read(program)),
+    'globalThis.createAireRectangle = createAireRectangle;',
+    '})(undefined);',
+    inlined('page_start.js', read(join(here, 'page_start.js'))),
+  ].join('\n'),
+);
+const programCode = readFileSync(program.replace(/\.js$/, '.wasm')).toString('base64');
+// The terminal (the npm packages whose scripts the page inlines), the line discipline and the
+// console, kept as text until the first prompt is drawn.
 const npmScripts = { '@xterm/xterm': 'lib/xterm.js', '@xterm/addon-fit': 'lib/addon-fit.js' };
-const script = [
-  ...Object.entries(npmScripts).map(([module, file]) => inlined(module, read(join(modules, module, file)))),
-  // The program's script sees no fetch: it would ask for its own inlined WebAssembly with a
-  // request (which the policy refuses, a request all the same), and reads it from its text then.
-  '(function (fetch) {',
-  inlined('the program', read(program)),
-  'globalThis.createAireRectangle = createAireRectangle;',
-  '})(undefined);',
-  inlined('line_discipline.js', read(join(here, 'line_discipline.js'))),
-  inlined('console.js', read(join(here, 'console.js'))),
-].join('\n');
+const terminalScript = ascii(
+  [
+    ...Object.entries(npmScripts).map(([module, file]) => inlined(module, read(join(modules, module, file)))),
+    inlined('line_discipline.js', read(join(here, 'line_discipline.js'))),
+    inlined('console.js', read(join(here, 'console.js'))),
+  ].join('\n'),
+);
 const styles = [read(join(modules, '@xterm/xterm/css/xterm.css')), read(join(here, 'page.css'))].join('\n');
-// The script exactly as it stands between its tags, the line ends around it included.
-const hash = createHash('sha256').update(`\n${script}\n`).digest('base64');
+// Each script exactly as it stands between its tags, the line ends around it included (the
+// terminal's too: its block's text is what the page runs).
+const hash = (text) => `'sha256-${createHash('sha256').update(`\n${text}\n`).digest('base64')}'`;
 const policy = [
   "default-src 'none'",
-  `script-src 'sha256-${hash}' 'wasm-unsafe-eval'`,
+  `script-src ${hash(script)} ${hash(terminalScript)} 'wasm-unsafe-eval'`,
   // xterm.js sets its own styles as it lays out the terminal.
   "style-src 'unsafe-inline'",
   "connect-src 'none'",
@@ -68,5 +86,7 @@ const page = read(join(here, 'page.html.in'))
   .replaceAll('@VERSION@', version)
   .replace('@CONTENT_SECURITY_POLICY@', policy)
   .replace('@STYLES@', () => styles)
-  .replace('@SCRIPT@', () => script);
+  .replace('@PROGRAM_CODE@', () => programCode)
+  .replace('@SCRIPT@', () => script)
+  .replace('@TERMINAL_SCRIPT@', () => terminalScript);
 writeFileSync(output, page);

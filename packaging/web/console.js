@@ -407,6 +407,7 @@
     LineDiscipline.written(discipline, shown);
     unshown += shown;
     unshownEvents.push(event);
+    return event;
   }
 
   function showWritten() {
@@ -417,7 +418,7 @@
     // When it is on the screen, since the page began to load: what the page's timings measure.
     show(unshown, (at) => {
       for (const event of events) {
-        event.drawn = at;
+        event.drawn ??= at;
       }
     });
     unshown = '';
@@ -480,7 +481,11 @@
     restart.focus();
   }
 
-  function start() {
+  // A run begins on a terminal reset to its first modes (a soft reset keeps what is on the
+  // screen and in the scrollback), with reverse wraparound, so that Backspace goes back over the
+  // start of a wrapped row as a terminal's line discipline does. Returns the program's side of
+  // the page for this run.
+  function begin() {
     restart.hidden = true;
     record.events = [];
     record.written = '';
@@ -488,14 +493,11 @@
     dropSent();
     clearTextArea();
     reader = null;
-    // Each run starts on a terminal reset to its first modes (a soft reset keeps what is on the
-    // screen and in the scrollback), with reverse wraparound, so that Backspace goes back over
-    // the start of a wrapped row as a terminal's line discipline does.
     show('\x1b[!p\x1b[?45h');
     const thisRun = { decoders: { 1: new TextDecoder(), 2: new TextDecoder() } };
     run = thisRun;
     terminal.focus();
-    createAireRectangle({
+    return {
       pageWrite: (stream, bytes) => {
         if (run === thisRun) {
           pageWrite(stream, bytes);
@@ -507,9 +509,44 @@
           end(status);
         }
       },
+    };
+  }
+
+  // A new run, with the program compiled when the page began.
+  function start() {
+    createAireRectangle({
+      instantiateWasm: pageStart.instantiateWasm,
+      ...begin(),
       print: (text) => pageWrite(1, encoder.encode(`${text}\n`)),
       printErr: (text) => pageWrite(2, encoder.encode(`${text}\n`)),
     });
+  }
+
+  // The first run, begun before the terminal was there: what it wrote is written again on the
+  // terminal (its times on the screen kept), its waiting read is served from here on, and what
+  // was typed meanwhile is typed now, in order. The text shown until then leaves once the
+  // terminal has drawn it all, in the same frame.
+  function takeOverFirstRun() {
+    const side = begin();
+    const first = pageStart.takeOver({ ...side, typeIn });
+    for (const write of first.writes) {
+      const event = pageWrite(write.stream, write.bytes);
+      if (event !== undefined) {
+        event.drawn = write.drawn;
+      }
+    }
+    if (first.status !== null) {
+      side.onExit(first.status);
+    } else if (first.read !== null) {
+      side.pageRead(first.read.room).then(first.read.resolve);
+    }
+    for (const data of first.typed) {
+      typeIn(data);
+    }
+    record.typedBeforeTerminal = first.typed.length;
+    record.terminalReady = performance.now();
+    showWritten();
+    terminal.write('', () => requestAnimationFrame(() => document.getElementById('early').remove()));
   }
 
   restart.addEventListener('click', start);
@@ -520,5 +557,5 @@
     waiting: () => reader !== null && head === sent.length,
     drawn: () => undrawn === 0 && unshown === '',
   };
-  start();
+  takeOverFirstRun();
 })();

@@ -23,7 +23,16 @@ export default [
         FitAddon: 'readonly',
         createAireRectangle: 'readonly',
         LineDiscipline: 'readonly',
+        pageStart: 'readonly',
       },
+    },
+  },
+  // The script that starts the program before the terminal is there.
+  {
+    files: ['packaging/web/page_start.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: { ...globals.browser, createAireRectangle: 'readonly' },
     },
   },
   // The line discipline, a classic script in the page, and a CommonJS module for node's tests.

@@ -59,7 +59,7 @@ add_custom_command(
           $<TARGET_FILE:aire-rectangle> ${web_build}/node_modules ${web_build}/THIRD-PARTY.txt
   COMMAND ${CMAKE_COMMAND} -DFILE=${AIRE_RECTANGLE_WEB_PAGE} -P ${web_source}/../write_sha256.cmake
   DEPENDS aire-rectangle ${web_source}/assemble.mjs ${web_source}/page.html.in ${web_source}/page.css
-          ${web_source}/line_discipline.js ${web_source}/console.js ${web_modules_installed}
+          ${web_source}/page_start.js ${web_source}/line_discipline.js ${web_source}/console.js ${web_modules_installed}
   COMMENT "Writing ${page_name} and its checksum" VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${AIRE_RECTANGLE_WEB_PAGE})
 

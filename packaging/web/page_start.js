@@ -1,0 +1,127 @@
+// The page's first moments: the program starts at once, its first prompt shown in plain text in
+// the terminal's place, while the terminal (a much larger script, kept as a block of text until
+// then) is started after that first frame and takes the running program over: what it wrote,
+// its read waiting, and whatever was typed meanwhile.
+'use strict';
+// eslint-disable-next-line no-unused-vars -- the page's console takes the run over
+const pageStart = (() => {
+  // The program's WebAssembly, compiled once for every run: a restart compiles nothing.
+  const base64 = document.getElementById('program-code').textContent.trim();
+  const bytes =
+    typeof Uint8Array.fromBase64 === 'function'
+      ? Uint8Array.fromBase64(base64)
+      : Uint8Array.from(atob(base64), (character) => character.charCodeAt(0));
+  const compiled = WebAssembly.compile(bytes);
+  function instantiateWasm(imports, receiveInstance) {
+    compiled
+      .then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receiveInstance(instance));
+    return {};
+  }
+
+  // The first run, until the console takes it: its writes, kept and shown in plain text, its
+  // read that waits, its exit status, and the keys typed meanwhile.
+  const first = { writes: [], read: null, status: null, typed: [], console: null };
+  const early = document.getElementById('early');
+  const decoder = new TextDecoder();
+  // eslint-disable-next-line no-control-regex -- an escape sequence begins with ESC
+  const sequence = /\x1b\[[0-9;?!]*[A-Za-z]/g;
+  function shownEarly(bytes) {
+    const text = decoder.decode(bytes, { stream: true });
+    // The clearing at the start leaves an empty screen, which the box is already.
+    early.textContent += text.replace(sequence, '');
+    const write = { bytes, drawn: undefined };
+    requestAnimationFrame((at) => {
+      write.drawn = at;
+    });
+    return write;
+  }
+  const encoder = new TextEncoder();
+  function pageWrite(stream, written) {
+    if (first.console !== null) {
+      first.console.pageWrite(stream, written);
+    } else {
+      first.writes.push({ stream, ...shownEarly(written) });
+      terminalAfterThisFrame();
+    }
+  }
+  createAireRectangle({
+    instantiateWasm,
+    pageWrite,
+    pageRead: (room) =>
+      first.console !== null
+        ? first.console.pageRead(room)
+        : new Promise((resolve) => {
+            first.read = { room, resolve };
+            terminalAfterThisFrame();
+          }),
+    onExit: (status) => {
+      if (first.console !== null) {
+        first.console.onExit(status);
+      } else {
+        first.status = status;
+        terminalAfterThisFrame();
+      }
+    },
+    print: (text) => pageWrite(1, encoder.encode(`${text}\n`)),
+    printErr: (text) => pageWrite(2, encoder.encode(`${text}\n`)),
+  });
+
+  // Keys typed before the terminal is there, while nothing on the page has the focus: kept as the
+  // terminal would send them, for the console to type in order once it has taken over.
+  const controls = { Enter: '\r', Backspace: '\x7f', Tab: '\t' };
+  function keyData(event) {
+    if (event.ctrlKey && !event.altKey && /^[a-z]$/i.test(event.key)) {
+      return String.fromCharCode(event.key.toUpperCase().charCodeAt(0) - 0x40);
+    }
+    if (Array.from(event.key).length === 1) {
+      return event.ctrlKey || event.metaKey ? null : event.key;
+    }
+    return controls[event.key] ?? null;
+  }
+  window.addEventListener('keydown', (event) => {
+    const data = first.console === null ? keyData(event) : null;
+    if (data !== null) {
+      event.preventDefault();
+      first.typed.push(data);
+    }
+  });
+  window.addEventListener('paste', (event) => {
+    if (first.console === null) {
+      event.preventDefault();
+      first.typed.push(event.clipboardData.getData('text/plain').replace(/\r?\n/g, '\r'));
+    }
+  });
+
+  // The terminal's script, started once the first prompt (or the end) has been drawn, or a little
+  // later where the page is drawn no frame (a browser may draw none for a page out of sight).
+  let terminalStarted = false;
+  let terminalRan = false;
+  function terminalAfterThisFrame() {
+    if (!terminalStarted) {
+      terminalStarted = true;
+      requestAnimationFrame(() => setTimeout(startTerminal));
+      setTimeout(startTerminal, 250);
+    }
+  }
+  function startTerminal() {
+    if (terminalRan) {
+      return;
+    }
+    terminalRan = true;
+    const script = document.createElement('script');
+    script.textContent = document.getElementById('terminal-code').textContent;
+    document.body.append(script);
+  }
+  // Where the program shows nothing at all, the terminal comes all the same.
+  setTimeout(terminalAfterThisFrame, 1000);
+
+  return {
+    instantiateWasm,
+    // The console takes the first run over: it gets what was kept, and what comes from now on.
+    takeOver(console) {
+      first.console = console;
+      return first;
+    },
+  };
+})();
