@@ -67,6 +67,8 @@ async function puppeteerBrowser(name) {
     open: async (url) => {
       await page.goto(url);
     },
+    // A script run in each page loaded from now on, before the page's own.
+    beforeLoad: (body) => page.evaluateOnNewDocument(body),
     // A new tab in place of the one open: a page loaded there is a cold load, with none of its
     // code compiled already, in a browser that has started.
     newTab: async () => {
@@ -1351,8 +1353,8 @@ const layoutNow = () => {
 // The page is opened, and typed into at once: the first prompt is there in plain text before the
 // terminal, and what is typed before the terminal has taken over reaches the program in order,
 // echoed once, with nothing on the page moved. Chromium is slowed down six times, so that the
-// terminal comes late enough for that; the other engines are typed into as soon as they can be,
-// and say whether it came before the terminal.
+// terminal comes late; keys sent to a browser wait while a script runs, and reach the terminal
+// once its script has run: each engine says how many came before it.
 async function firstSight(browser) {
   if (browser.protocol !== undefined) {
     await browser.protocol('Emulation.setCPUThrottlingRate', { rate: 6 });
@@ -1380,38 +1382,58 @@ async function firstSight(browser) {
     // Too late to see the page's first moments: the rest of the dialogue still has to hold.
     console.log(`${engine}: the terminal was there before the first look: the first moments not seen`);
     check('the terminal took the page over', after.terminal);
-    return;
-  }
-  check(
-    'the first prompt is shown in plain text before the terminal is there',
-    before.early === 'Entrez la base du rectangle : ',
-    json(before.early),
-  );
-  if (heard !== null) {
+  } else {
     check(
-      'a screen reader hears the first prompt',
-      heard.includes('Entrez la base du rectangle'),
-      json(heard),
+      'the first prompt is shown in plain text before the terminal is there',
+      before.early === 'Entrez la base du rectangle : ',
+      json(before.early),
+    );
+    if (heard !== null) {
+      check(
+        'a screen reader hears the first prompt',
+        heard.includes('Entrez la base du rectangle'),
+        json(heard),
+      );
+    }
+    check('the terminal takes the page over, the plain text gone', after.terminal && after.early === null);
+    check('keys typed at once reach the program in order, echoed once', echoedOnce(got), json(got));
+    console.log(`${engine}: ${early} of the keys typed at once came before the terminal`);
+    check(
+      'nothing on the page moved when the terminal took over',
+      before.parts === after.parts && Math.abs(before.firstRow - after.firstRow) <= 2,
+      json({ before, after }),
     );
   }
-  check('the terminal takes the page over, the plain text gone', after.terminal && after.early === null);
-  check(
-    'keys typed at once reach the program in order, echoed once',
-    json(got.sent) === json(['2.5\n', '4\n']) &&
-      got.rows.filter((row) => row === 'Entrez la base du rectangle : 2.5').length === 1 &&
-      got.rows.filter((row) => row.startsWith('Entrez la hauteur du rectangle :')).length === 1,
-    json(got),
-  );
-  console.log(`${engine}: ${early} of the keys typed at once came before the terminal`);
-  if (browser.protocol !== undefined) {
-    check('in Chromium slowed down, the keys came before the terminal', early > 0, String(early));
+  // Keys that come the moment the first prompt is shown, before the terminal's script has begun
+  // (sent by a script of the test's own, run with the page's, where the engine's driver can).
+  if (browser.beforeLoad !== undefined) {
+    await browser.beforeLoad(() => {
+      new MutationObserver((changes, observer) => {
+        if (document.getElementById('early')?.textContent.includes('rectangle : ')) {
+          observer.disconnect();
+          for (const key of ['2', '.', '5', 'Enter', '4', 'Enter']) {
+            window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true }));
+          }
+        }
+      }).observe(document, { subtree: true, childList: true, characterData: true });
+    });
+    await browser.open(pageUrl);
+    await settled(browser, (state) => state.waiting && state.written.includes('est de: 10'));
+    const typedFirst = await browser.evaluate(sentAndShown);
+    const kept = await browser.evaluate(() => window.aireRectangle.record.typedBeforeTerminal);
+    check(
+      'keys typed at the first prompt, before the terminal, reach the program in order, echoed once',
+      kept === 6 && echoedOnce(typedFirst),
+      json({ kept, typedFirst }),
+    );
   }
-  check(
-    'nothing on the page moved when the terminal took over',
-    before.parts === after.parts && Math.abs(before.firstRow - after.firstRow) <= 2,
-    json({ before, after }),
-  );
 }
+
+// A base of 2.5 and a height of 4 sent, each shown once after its prompt.
+const echoedOnce = (got) =>
+  json(got.sent) === json(['2.5\n', '4\n']) &&
+  got.rows.filter((row) => row === 'Entrez la base du rectangle : 2.5').length === 1 &&
+  got.rows.filter((row) => row.startsWith('Entrez la hauteur du rectangle :')).length === 1;
 
 // Not a test: the timings that HACKING gives, printed, each the median of 9 loads. A cold load
 // is a new tab in a browser that has started: the time from the start of its load to the first

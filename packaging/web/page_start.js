@@ -26,11 +26,11 @@ const pageStart = (() => {
   const decoder = new TextDecoder();
   // eslint-disable-next-line no-control-regex -- an escape sequence begins with ESC
   const sequence = /\x1b\[[0-9;?!]*[A-Za-z]/g;
-  function shownEarly(bytes) {
+  function shownEarly(stream, bytes) {
     const text = decoder.decode(bytes, { stream: true });
     // The clearing at the start leaves an empty screen, which the box is already.
     early.textContent += text.replace(sequence, '');
-    const write = { bytes, drawn: undefined };
+    const write = { stream, bytes, drawn: undefined };
     requestAnimationFrame((at) => {
       write.drawn = at;
     });
@@ -41,7 +41,7 @@ const pageStart = (() => {
     if (first.console !== null) {
       first.console.pageWrite(stream, written);
     } else {
-      first.writes.push({ stream, ...shownEarly(written) });
+      first.writes.push(shownEarly(stream, written));
       terminalAfterThisFrame();
     }
   }
