@@ -1437,7 +1437,8 @@ const echoedOnce = (got) =>
 
 // Not a test: the timings that HACKING gives, printed, each the median of 9 loads. A cold load
 // is a new tab in a browser that has started: the time from the start of its load to the first
-// prompt on the screen, and to the terminal ready for typing (in Chromium, its processor also
+// prompt on the screen (the start of the frame that draws it), to the page's first paint as the
+// engine reports it (where it does), and to the terminal ready for typing (in Chromium, its processor also
 // slowed down 4 and 6 times, as a slow phone's); then the same page loaded again in its tab, its
 // code compiled already (a warm load); and from Enter to the area on the screen.
 async function timings(browser) {
@@ -1447,6 +1448,7 @@ async function timings(browser) {
   for (const rate of rates) {
     const firsts = [];
     const readies = [];
+    const painted = [];
     for (let i = 0; i < samples; i++) {
       await browser.newTab();
       if (rate > 1) {
@@ -1456,14 +1458,19 @@ async function timings(browser) {
       const state = await browser.evaluate(() => ({
         first: window.aireRectangle.record.events.find((event) => event.stream === 1).drawn,
         ready: window.aireRectangle.record.terminalReady,
+        painted: performance
+          .getEntriesByType('paint')
+          .find((entry) => entry.name === 'first-contentful-paint')?.startTime,
       }));
       firsts.push(state.first);
       readies.push(state.ready);
+      painted.push(state.painted ?? NaN);
     }
     const slowed = rate > 1 ? `, the processor slowed down ${rate} times` : '';
     console.log(
       `${engine}: cold load${slowed}: first prompt on the screen ${median(firsts).toFixed(0)} ms after the start ` +
-        `of the load, the terminal ready at ${median(readies).toFixed(0)} ms (median of ${samples})`,
+        `of the load (the frame that draws it), the page's first paint at ${median(painted).toFixed(0)} ms, ` +
+        `the terminal ready at ${median(readies).toFixed(0)} ms (median of ${samples})`,
     );
   }
   if (rates.length > 1) {

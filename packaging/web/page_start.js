@@ -7,10 +7,17 @@
 const pageStart = (() => {
   // The program's WebAssembly, compiled once for every run: a restart compiles nothing.
   const base64 = document.getElementById('program-code').textContent.trim();
-  const bytes =
-    typeof Uint8Array.fromBase64 === 'function'
-      ? Uint8Array.fromBase64(base64)
-      : Uint8Array.from(atob(base64), (character) => character.charCodeAt(0));
+  const bytes = typeof Uint8Array.fromBase64 === 'function' ? Uint8Array.fromBase64(base64) : decoded(base64);
+  // Where the engine has no decoder of its own for base64 into bytes: atob's text, a byte a
+  // character, copied in one plain loop.
+  function decoded(text) {
+    const binary = atob(text);
+    const result = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; i++) {
+      result[i] = binary.charCodeAt(i);
+    }
+    return result;
+  }
   const compiled = WebAssembly.compile(bytes);
   function instantiateWasm(imports, receiveInstance) {
     compiled
