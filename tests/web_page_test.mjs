@@ -500,6 +500,22 @@ async function keys(browser) {
 }
 
 async function lifecycle(browser) {
+  // How often the page compiles and instantiates WebAssembly (counted by a script of the test's
+  // own, run before the page's, where the engine's driver can).
+  if (browser.beforeLoad !== undefined) {
+    await browser.beforeLoad(() => {
+      const { compile, instantiate } = WebAssembly;
+      window.wasmCounts = { compiled: 0, instantiated: 0 };
+      WebAssembly.compile = (...values) => {
+        window.wasmCounts.compiled++;
+        return compile.apply(WebAssembly, values);
+      };
+      WebAssembly.instantiate = (...values) => {
+        window.wasmCounts.instantiated++;
+        return instantiate.apply(WebAssembly, values);
+      };
+    });
+  }
   await freshPage(browser);
   await browser.type('2\n3\nn\n');
   let state = await settled(browser, (s) => !s.running);
@@ -538,6 +554,14 @@ async function lifecycle(browser) {
   await browser.type('2\n3\nn\n');
   state = await settled(browser, (s) => !s.running);
   check('the second run ends as the first', json(state.statuses) === json([1, 1]), json(state.statuses));
+  if (browser.beforeLoad !== undefined) {
+    const counts = await browser.evaluate(() => window.wasmCounts);
+    check(
+      'a restart compiles nothing again: one compilation, an instance a run',
+      counts.compiled === 1 && counts.instantiated === 2,
+      json(counts),
+    );
+  }
 
   // Keys typed ahead of the end: lines the program did not read, a line not ended, an Enter
   // after N. The Enter starts the next run at once; the finished run stays readable, and the
@@ -899,6 +923,28 @@ async function longLine(browser) {
     answered.drawn - pasted.enter < 5000,
     `${(answered.drawn - pasted.enter).toFixed(0)} ms`,
   );
+  // Drawn outside the screen reader's mode, which is back once all is drawn; a dialogue of short
+  // lines never leaves it.
+  const mode = await browser.evaluate(() => ({
+    offs: window.aireRectangle.record.readerModeOffs,
+    on: window.aireRectangle.terminal.options.screenReaderMode,
+  }));
+  check(
+    "the long paste drawn outside the screen reader's mode, the mode back after it",
+    mode.offs >= 1 && mode.on,
+    json(mode),
+  );
+  await freshPage(browser);
+  await typeDialogue(browser, '2.5\n4\no\n3\n3\nn\n');
+  const short = await browser.evaluate(() => ({
+    offs: window.aireRectangle.record.readerModeOffs,
+    on: window.aireRectangle.terminal.options.screenReaderMode,
+  }));
+  check(
+    "a dialogue of short lines stays in the screen reader's mode",
+    short.offs === 0 && short.on,
+    json(short),
+  );
 }
 
 async function phone(browser) {
@@ -1193,6 +1239,12 @@ async function phoneKeyboard(browser) {
   await browser.press('Shift-PageDown');
   const down = await browser.evaluate(scrolledView);
   const typedNothing = await browser.evaluate(sentAndShown);
+  // The whole run is kept: its first prompt, 80 rows up.
+  check(
+    'the scrollback keeps every row of the run',
+    typedNothing.rows.length > 80 && typedNothing.rows[0] === 'Entrez la base du rectangle : x',
+    json(typedNothing.rows.slice(0, 2)),
+  );
   check(
     'Shift+PageUp scrolls back a page, Shift+PageDown forth, typing nothing',
     up.top < up.bottom && down.top === down.bottom && typedNothing.sent.length === 40,

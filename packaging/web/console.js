@@ -55,6 +55,7 @@
   function show(text, drawn) {
     if (text.length > longWrite && !readerModeOff) {
       readerModeOff = true;
+      record.readerModeOffs++;
       terminal.options.screenReaderMode = false;
     }
     undrawn++;
@@ -80,8 +81,9 @@
   // The run of the program now shown, or none between runs.
   let run = null;
   // What the page did, for whoever tests it: every write of the program, every line sent to it
-  // and every read it waited for, in order, and the exit statuses of the runs.
-  const record = { events: [], statuses: [], written: '', refused: 0 };
+  // and every read it waited for, in order, the exit statuses of the runs, and how often the
+  // screen reader's mode was put off for a long write.
+  const record = { events: [], statuses: [], written: '', refused: 0, readerModeOffs: 0 };
   // A request the page's policy refused would be one all the same.
   document.addEventListener('securitypolicyviolation', () => {
     record.refused++;
@@ -528,7 +530,7 @@
   // terminal has drawn it all, in the same frame.
   function takeOverFirstRun() {
     const side = begin();
-    const first = pageStart.takeOver({ ...side, typeIn });
+    const first = pageStart.takeOver({ ...side, typeIn, focus: () => terminal.focus() });
     for (const write of first.writes) {
       const event = pageWrite(write.stream, write.bytes);
       if (event !== undefined) {

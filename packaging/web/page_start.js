@@ -74,8 +74,9 @@ const pageStart = (() => {
     printErr: (text) => pageWrite(2, encoder.encode(`${text}\n`)),
   });
 
-  // Keys typed before the terminal is there, while nothing on the page has the focus: kept as the
-  // terminal would send them, for the console to type in order once it has taken over.
+  // Keys typed while nothing on the page has the focus: before the terminal is there, kept as the
+  // terminal would send them, for the console to type in order once it has taken over; after, the
+  // terminal's (a key on its way while the terminal was starting may come to the page itself).
   const controls = { Enter: '\r', Backspace: '\x7f', Tab: '\t' };
   function keyData(event) {
     if (event.ctrlKey && !event.altKey && /^[a-z]$/i.test(event.key)) {
@@ -87,10 +88,17 @@ const pageStart = (() => {
     return controls[event.key] ?? null;
   }
   window.addEventListener('keydown', (event) => {
-    const data = first.console === null ? keyData(event) : null;
-    if (data !== null) {
-      event.preventDefault();
+    const nowhere = [window, document, document.documentElement, document.body].includes(event.target);
+    const data = nowhere ? keyData(event) : null;
+    if (data === null) {
+      return;
+    }
+    event.preventDefault();
+    if (first.console === null) {
       first.typed.push(data);
+    } else {
+      first.console.focus();
+      first.console.typeIn(data);
     }
   });
   window.addEventListener('paste', (event) => {
