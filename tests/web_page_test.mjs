@@ -923,6 +923,11 @@ async function longLine(browser) {
     answered.drawn - pasted.enter < 5000,
     `${(answered.drawn - pasted.enter).toFixed(0)} ms`,
   );
+  // A paste of 10^5 lines, a calculation each three: all answered within 5 s (a queue shifted
+  // line by line, or a line sent at a time, takes longer).
+  const lines = 100002;
+  const millis = await pastedLinesTime(browser, lines);
+  check(`a paste of ${lines} lines answered within 5 s`, millis !== null && millis < 5000, `${millis} ms`);
   // Drawn outside the screen reader's mode, which is back once all is drawn; a dialogue of short
   // lines never leaves it.
   const mode = await browser.evaluate(() => ({
@@ -949,6 +954,16 @@ async function longLine(browser) {
 
 async function phone(browser) {
   await browser.resize(375, 667);
+  // In Chromium, a phone's screen as a phone lays a page out: without the page's viewport, at 980
+  // pixels, shrunk to fit.
+  if (browser.protocol !== undefined) {
+    await browser.protocol('Emulation.setDeviceMetricsOverride', {
+      width: 375,
+      height: 667,
+      deviceScaleFactor: 2,
+      mobile: true,
+    });
+  }
   await freshPage(browser);
   await browser.type('2.5\n4\nn\n');
   const state = await settled(browser, (s) => !s.running);
@@ -1605,9 +1620,10 @@ async function pasteTimings(browser, digits) {
   return state;
 }
 
-// Not a test: a paste of many lines, a calculation each three (a base, a height, and O to go
-// on): the time from the paste to the last answer on the screen, with the program waiting again.
-async function pastedLinesTimings(browser, lines) {
+// A paste of many lines, a calculation each three (a base, a height, and O to go on): the time
+// from the paste to the last answer on the screen, with the program waiting again; null if an
+// answer is missing.
+async function pastedLinesTime(browser, lines) {
   await freshPage(browser);
   await sleep(500);
   const pasted = await browser.evaluate((n) => {
@@ -1627,11 +1643,16 @@ async function pastedLinesTimings(browser, lines) {
     last: window.aireRectangle.record.events.findLast((event) => event.drawn !== undefined),
     answers: window.aireRectangle.record.written.split('est de: 6').length - 1,
   }));
+  return answers === lines / 3 ? Math.round(last.drawn - pasted) : null;
+}
+
+// Not a test: the same, printed.
+async function pastedLinesTimings(browser, lines) {
+  const millis = await pastedLinesTime(browser, lines);
   console.log(
-    `${engine}: a paste of ${lines} lines: the last of its ${answers} answers on the screen ` +
-      `${(last.drawn - pasted).toFixed(0)} ms after the paste`,
+    `${engine}: a paste of ${lines} lines: the last of its answers on the screen ${millis} ms after the paste`,
   );
-  return answers === lines / 3;
+  return millis !== null;
 }
 
 async function pasteTimingGroup(browser) {
