@@ -10,13 +10,15 @@
 namespace {
 
 // The page's side, in its script: what the program writes on a stream (1 or 2), handed over in
-// one piece; and the next bytes typed, up to `room`, waited for without blocking the page (the
-// program is suspended meanwhile), 0 at the end of the input.
+// one piece; whether lines typed ahead wait to be read (a paste of many); and the next bytes
+// typed, up to `room`, waited for without blocking the page (the program is suspended
+// meanwhile), 0 at the end of the input.
 // NOLINTBEGIN: Emscripten's macros define these functions around JavaScript code, which is laid
 // out as JavaScript.
 // clang-format off
 EM_JS(void, page_write, (int stream, const char* bytes, int length),
       { Module.pageWrite(stream, HEAPU8.slice(bytes, bytes + length)); });
+EM_JS(int, page_has_typed_ahead, (), { return Module.pageHasTypedAhead() ? 1 : 0; });
 EM_ASYNC_JS(int, page_read, (char* room, int size), {
     if (!Module.endWatched) {
         // Once suspended, the program's main returns through Asyncify, which hands its return
@@ -36,13 +38,21 @@ constexpr int error_stream = 2;
 constexpr std::size_t room = 4096;
 
 // What the program writes, kept until it flushes, then handed to the page in one piece: the
-// one write before each wait for an answer.
+// one write before each wait for an answer. While lines typed ahead wait to be read, there is
+// no wait: what is written is kept until the buffer is full, the program waits or ends, and a
+// paste of many lines is answered in a few writes, not in one a prompt.
 class page_output : public std::streambuf {
   public:
     explicit page_output(int stream) : stream_(stream)
     {
         setp(bytes_.data(), std::next(bytes_.data(), room));
     }
+    page_output(const page_output&) = delete;
+    page_output& operator=(const page_output&) = delete;
+    page_output(page_output&&) = delete;
+    page_output& operator=(page_output&&) = delete;
+    // What is left at the end of the run.
+    ~page_output() override { hand_over(); }
 
   protected:
     int_type overflow(int_type next) override
@@ -56,7 +66,9 @@ class page_output : public std::streambuf {
 
     int sync() override
     {
-        hand_over();
+        if (page_has_typed_ahead() == 0) {
+            hand_over();
+        }
         return 0;
     }
 

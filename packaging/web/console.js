@@ -506,6 +506,7 @@
         }
       },
       pageRead: (room) => (run === thisRun ? pageRead(room) : new Promise(() => {})),
+      pageHasTypedAhead: () => run === thisRun && head < sent.length,
       onExit: (status) => {
         if (run === thisRun) {
           end(status);

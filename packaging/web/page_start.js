@@ -55,6 +55,7 @@ const pageStart = (() => {
   createAireRectangle({
     instantiateWasm,
     pageWrite,
+    pageHasTypedAhead: () => first.console !== null && first.console.pageHasTypedAhead(),
     pageRead: (room) =>
       first.console !== null
         ? first.console.pageRead(room)
