@@ -52,7 +52,10 @@ class page_output : public std::streambuf {
     page_output(page_output&&) = delete;
     page_output& operator=(page_output&&) = delete;
     // What is left at the end of the run.
-    ~page_output() override { hand_over(); }
+    ~page_output() override
+    {
+        hand_over();
+    }
 
   protected:
     int_type overflow(int_type next) override
