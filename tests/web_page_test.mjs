@@ -39,6 +39,7 @@ async function puppeteerBrowser(name) {
       : { executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox'] };
   const browser = await puppeteer.launch(options);
   let page = await browser.newPage();
+  let previousTab = null;
   // A letter beyond the US layout that puppeteer knows, typed as a key of its own, as on a French
   // keyboard: through Chromium's own protocol, or as WebDriver BiDi types any character.
   let cdp = name === 'firefox' ? null : await page.createCDPSession();
@@ -70,11 +71,13 @@ async function puppeteerBrowser(name) {
     // A script run in each page loaded from now on, before the page's own.
     beforeLoad: (body) => page.evaluateOnNewDocument(body),
     // A new tab in place of the one open: a page loaded there is a cold load, with none of its
-    // code compiled already, in a browser that has started.
+    // code compiled already, in a browser that has started and keeps running: the tab before
+    // stays open until the next one comes, as a student's browser keeps some tab open.
     newTab: async () => {
       const viewport = page.viewport();
       const fresh = await browser.newPage();
-      await page.close();
+      await previousTab?.close();
+      previousTab = page;
       page = fresh;
       if (viewport !== null) {
         await page.setViewport(viewport);
@@ -240,6 +243,7 @@ async function webkitBrowser() {
             ])
           : keys([{ value: keyCodes[key] }]),
     resize: (width, height) => call('POST', `${at}/window/rect`, { width, height }),
+    // The tab before is closed: a tab that WebKit opens behind another draws no frame.
     newTab: async () => {
       const { handle } = await call('POST', `${at}/window/new`, { type: 'tab' });
       await call('DELETE', `${at}/window`);
