@@ -5,18 +5,23 @@
 // terminal by tests/write-typed-screens) must leave the screen that the terminal showed for the
 // same keys at the same width, through its resizes too; and for every code point, the
 // discipline's column after its echo must be the terminal's.
-//   node --test tests/line_discipline_test.mjs    (with AIRE_RECTANGLE, the program, and
+//   node tests/line_discipline_test.mjs    (with AIRE_RECTANGLE, the program, and
 //   AIRE_RECTANGLE_NODE_MODULES, the folder where npm has put @xterm/headless)
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { existsSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { test } from 'node:test';
 
 const require = createRequire(import.meta.url);
 const LineDiscipline = require('../packaging/web/line_discipline.js');
-const { Terminal } = require(join(process.env.AIRE_RECTANGLE_NODE_MODULES, '@xterm/headless'));
+const headless = join(process.env.AIRE_RECTANGLE_NODE_MODULES, '@xterm/headless');
+if (!existsSync(headless)) {
+  console.log(`skipped: ${headless} is not there (npm could not install it)`);
+  process.exit(77);
+}
+const { Terminal } = require(headless);
 const program = process.env.AIRE_RECTANGLE;
 const table = JSON.parse(readFileSync(new URL('support/typed_screens.json', import.meta.url), 'utf8'));
 const rows = 24;
