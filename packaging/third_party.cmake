@@ -93,26 +93,29 @@ function(third_party_notice text_variable title notice_file)
   if(NOT arg_ORIGIN)
     set(arg_ORIGIN ${notice_file})
   endif()
+  # The text so far is read before any name of this function's own is set, as the caller's
+  # variable may bear one of them.
+  set(text_so_far "${${text_variable}}")
   debian_origin(${arg_ORIGIN})
-  file(READ ${notice_file} notice)
-  string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9]" references "${notice}")
+  file(READ ${notice_file} notice_text)
+  string(REGEX MATCHALL "/usr/share/common-licenses/[A-Za-z0-9.+-]*[A-Za-z0-9]" references "${notice_text}")
   set_property(GLOBAL APPEND PROPERTY AIRE_RECTANGLE_LICENSE_TEXTS ${references})
-  string(STRIP "${notice}" notice)
-  set(${text_variable} "${${text_variable}}
+  string(STRIP "${notice_text}" notice_text)
+  set(${text_variable} "${text_so_far}
 ==== La notice ${title}, telle que le paquet Debian ${out_package} ${out_version} la donne (${arg_ORIGIN})
 
-${notice}
+${notice_text}
 " PARENT_SCOPE)
 endfunction()
 
 # The notice of the Debian package that holds a library that the compiler links: its copyright
 # file whole.
 function(third_party_library_notice text_variable title library)
+  set(text_so_far "${${text_variable}}")
   linked_library(${library} path)
   debian_origin(${path})
-  set(notice "")
-  third_party_notice(notice "${title}" /usr/share/doc/${out_package}/copyright)
-  set(${text_variable} "${${text_variable}}${notice}" PARENT_SCOPE)
+  third_party_notice(text_so_far "${title}" /usr/share/doc/${out_package}/copyright)
+  set(${text_variable} "${text_so_far}" PARENT_SCOPE)
 endfunction()
 
 # The text of each license that the notices so far refer to, once each, named by its file (GPL

@@ -61,16 +61,28 @@ if(distribution STREQUAL "UNRELEASED")
   return()
 endif()
 
-# The release's commit: the last one that changed how often its entry's first line, released,
-# appears in the changelog, which is the commit that wrote it.
-execute_process(COMMAND ${GIT} -C ${SOURCE} log -1 --format=%H -S "${released};" -- packaging/changelog
-                OUTPUT_VARIABLE commit RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
-if(NOT status EQUAL 0 OR commit STREQUAL "")
+# The commits that changed how often the entry's first line, released, appears in the
+# changelog, newest first: the one that wrote it is the release's commit. Any before it released
+# the same version once already, or took its release back: either way two trees may bear the
+# version, and whoever took the first would not have the second.
+execute_process(COMMAND ${GIT} -C ${SOURCE} log --format=%H -S "${released};" -- packaging/changelog
+                OUTPUT_VARIABLE commits RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT status EQUAL 0 OR commits STREQUAL "")
   if(shallow STREQUAL "true")
     message("skipped: a shallow clone: the commit that released ${version} is not in its history")
     return()
   endif()
   message(FATAL_ERROR "no commit wrote \"${released}\" into packaging/changelog")
+endif()
+string(REPLACE "\n" ";" commits "${commits}")
+list(GET commits 0 commit)
+list(LENGTH commits changes)
+if(changes GREATER 1)
+  list(TRANSFORM commits REPLACE "^(............).*" "\\1")
+  list(JOIN commits ", " commits)
+  message(FATAL_ERROR "${version} was released more than once (its entry's first line came and went at ${commits}): "
+                      "a version names one tree. Release the change as a new version: raise project(VERSION) and "
+                      "put its entry, UNRELEASED, at the top of packaging/changelog")
 endif()
 
 set(pathspecs "")

@@ -91,6 +91,32 @@ expect("an older entry UNRELEASED" failed "only the top entry may be UNRELEASED"
 git(checkout -q -- packaging/changelog)
 expect("back at the release" passed)
 
+# A release taken back, a shipped file changed, and the same version released again: two trees
+# would bear 1.1.0.
+changelog(UNRELEASED)
+file(APPEND ${WORK}/calculation/main.cpp "// changed between the two releases\n")
+git(commit -q -a -m "1.1.0 open again")
+expect("a release taken back" passed "not released yet")
+changelog(unstable)
+git(commit -q -a -m "Release 1.1.0 again")
+expect("a version released twice" failed "1.1.0 was released more than once")
+# The next version, begun on top of it, is a tree of its own again.
+file(READ ${WORK}/packaging/changelog text)
+file(WRITE ${WORK}/packaging/changelog "aire-rectangle (1.2.0) UNRELEASED; urgency=medium
+
+  * The third.
+
+ -- a <a@example.org>  Wed, 23 Dec 2026 02:00:00 +0000
+
+${text}")
+git(commit -q -a -m "1.2.0 begun")
+expect("a new version after a release made twice" passed "not released yet")
+file(READ ${WORK}/packaging/changelog text)
+string(REPLACE "(1.2.0) UNRELEASED" "(1.2.0) unstable" text "${text}")
+file(WRITE ${WORK}/packaging/changelog "${text}")
+git(commit -q -a -m "Release 1.2.0")
+expect("the next version released once" passed "1.2.0 was released at")
+
 file(REMOVE_RECURSE ${WORK})
 if(problems)
   message(FATAL_ERROR "release_is_one_tree.cmake did not end as it should:${problems}")
