@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "expected_texts.hpp"
@@ -40,16 +41,17 @@ bool ends_with_after(const std::string& screen, std::size_t from, const std::str
            screen.compare(screen.size() - expected.size(), expected.size(), expected) == 0;
 }
 
-// Runs the program on a new terminal, typing each answer once its prompt is shown, and
-// collects the whole screen until the program ends.
-session converse(const std::vector<exchange>& exchanges)
+// Runs the program on a new terminal, with the variables given, typing each answer once its
+// prompt is shown, and collects the whole screen until the program ends.
+session converse(const std::vector<exchange>& exchanges,
+                 const std::vector<std::pair<std::string, std::string>>& environment = {})
 {
     session result;
     program_on_terminal run;
     run.on_output = [&result](std::string_view shown) {
         result.screen += shown;
     };
-    if (!start_on_terminal(run, program_under_test(), terminal_size{})) {
+    if (!start_on_terminal(run, program_under_test(), terminal_size{}, environment)) {
         result.complete = false;
         return result;
     }
@@ -98,6 +100,25 @@ TEST(terminal, a_whole_dialogue_as_typed)
     EXPECT_TRUE(got.complete) << "the program stopped answering; the screen shows:\n" << got.screen;
     EXPECT_EQ(got.screen, as_a_terminal_shows_it(lines));
     EXPECT_EQ(got.status, 1);
+}
+
+// The screen is cleared at start unless the terminal says that it cannot be (TERM=dumb, as in
+// Emacs' shell), where the sequence would stand as text before the first prompt.
+TEST(terminal, cleared_at_start_unless_the_terminal_cannot_clear)
+{
+    struct terminal_kind {
+        std::string term;
+        std::string start; // what the terminal shows before the base prompt
+    };
+    const std::vector<terminal_kind> kinds = {
+        {"xterm-256color", clear_screen}, {"linux", clear_screen}, {"dumb", ""}};
+    for (const terminal_kind& kind : kinds) {
+        SCOPED_TRACE("TERM=" + kind.term);
+        const session got = converse({{base, "\x04"}}, {{"TERM", kind.term}});
+        EXPECT_TRUE(got.complete) << "the screen shows:\n" << got.screen;
+        EXPECT_EQ(got.screen, kind.start + base + "\r\n");
+        EXPECT_EQ(got.status, 2);
+    }
 }
 
 // Ctrl-D at a prompt ends the dialogue: one line end, so the shell's prompt starts a new line.
