@@ -64,6 +64,21 @@ add_custom_command(
 add_custom_target(web_page ALL DEPENDS ${AIRE_RECTANGLE_WEB_PAGE})
 
 # What the page is made with: Emscripten with the Clang, lld, LLVM tools and Binaryen it runs,
-# node, which runs the page's assembler, and the npm packages it inlines.
-built_with(${EMSCRIPTEN_ROOT_PATH}/emcc.py clang wasm-ld llvm-ar wasm-opt ${AIRE_RECTANGLE_NODE})
+# node, which runs the page's assembler, and the npm packages it inlines. The tools are the ones
+# Emscripten's configuration names: Debian's runs clang-14, wasm-ld-14 and llvm-ar-14, which
+# come with it, where the unversioned names would need clang, lld and llvm besides.
+find_program(AIRE_RECTANGLE_EM_CONFIG em-config NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+foreach(setting LLVM_ROOT LLVM_ADD_VERSION CLANG_ADD_VERSION BINARYEN_ROOT)
+  execute_process(COMMAND ${AIRE_RECTANGLE_EM_CONFIG} ${setting} OUTPUT_VARIABLE ${setting}
+                  RESULT_VARIABLE status ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT status EQUAL 0 AND setting MATCHES "_ROOT$")
+    message(FATAL_ERROR "Emscripten's configuration has no ${setting}")
+  elseif(NOT status EQUAL 0)
+    set(${setting} "") # tools named without a version
+  elseif(${setting} MATCHES "^[0-9]+$")
+    set(${setting} "-${${setting}}")
+  endif()
+endforeach()
+built_with(${EMSCRIPTEN_ROOT_PATH}/emcc.py ${LLVM_ROOT}/clang${CLANG_ADD_VERSION} ${LLVM_ROOT}/wasm-ld${LLVM_ADD_VERSION}
+           ${LLVM_ROOT}/llvm-ar${LLVM_ADD_VERSION} ${BINARYEN_ROOT}/bin/wasm-opt ${AIRE_RECTANGLE_NODE})
 write_build_information(LOCK_FILE ${web_source}/package-lock.json NPM_MODULES @xterm/xterm @xterm/addon-fit)
