@@ -6,12 +6,12 @@ set(CPACK_GENERATOR TGZ)
 string(REGEX REPLACE "\\.tar\\.gz$" "" CPACK_PACKAGE_FILE_NAME ${AIRE_RECTANGLE_PACKAGE_FILE})
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/normalize.cmake)
 # The processors it runs on, as the read-me names them: the 32-bit ARM program, for ARMv6, runs
-# on every later 32-bit ARM too; the 32-bit x86 one needs an i686 (tested on a Pentium II, the
-# oldest its row claims), and runs on a 64-bit PC too, whose kernel runs 32-bit programs.
+# on every later 32-bit ARM too; the 32-bit x86 one needs an i686 (a Pentium Pro; its tests run
+# on a Pentium II), and runs on a 64-bit PC too, whose kernel runs 32-bit programs.
 if(CMAKE_SYSTEM_PROCESSOR STREQUAL "armv6")
   set(tarball_processors "ARM 32 bits, de l'ARMv6 (uname -m : armv6l)\nà l'ARMv7 et après (armv7l)")
 elseif(CMAKE_SYSTEM_PROCESSOR STREQUAL "i686")
-  set(tarball_processors "PC x86 32 bits, du Pentium II et de l'Athlon\n(uname -m : i686) aux PC 64 bits (x86_64), qui lancent aussi les\nprogrammes 32 bits")
+  set(tarball_processors "PC x86 32 bits, du Pentium Pro et du Pentium II\net après (uname -m : i686), et pour PC 64 bits (x86_64), qui lance aussi\nles programmes 32 bits")
 else()
   set(tarball_processors "${CMAKE_SYSTEM_PROCESSOR} (uname -m : ${CMAKE_SYSTEM_PROCESSOR})")
 endif()
