@@ -36,9 +36,22 @@ check_package() {
     fail "it does not install into the folder aire-rectangle of $program_files"
   [ "$(table File | cut -f 3 | LC_ALL=C sort | tr '\n' ' ')" = 'LICENSE.txt LISEZMOI.txt THIRD-PARTY.txt aire-rectangle.exe ' ] ||
     fail "it installs $(table File | cut -f 3 | tr '\n' ' '), not the program, its read-me, its license and THIRD-PARTY.txt"
+  # The program's version, by which Windows Installer compares it with an installed copy; a
+  # versioned file has no hash.
+  [ "$(table File | awk -F '\t' '$1 == "Program" { print $5 "|" $6 }')" = "$version.0|1036" ] ||
+    fail "its File table does not give the program its version $version.0 in French"
+  ! table MsiFileHash | grep -q '^Program	' || fail "its File table gives the versioned program a hash"
+  # The Apps list's entry: its icon, and the folder it names, set before the product is
+  # registered.
+  grep -q -x "ARPPRODUCTICON	aire_rectangle.ico" "$work/property.txt" || fail "its entry in the Apps list has no icon"
+  [ "$(table Icon | cut -f 1)" = "aire_rectangle.ico" ] || fail "its Icon table does not hold the Apps list's icon"
+  [ "$(table CustomAction | cut -f 1,3,4)" = "SetInstallLocation	ARPINSTALLLOCATION	[INSTALLDIR]" ] ||
+    fail "its entry in the Apps list names no install location"
+  table InstallExecuteSequence | awk -F '\t' '$1 == "SetInstallLocation" { set = $3 } $1 == "RegisterProduct" { registered = $3 }
+    END { exit !(set > 0 && set < registered) }' || fail "it sets the install location after registering the product"
   [ "$(table Shortcut | cut -f 2,3,5,12)" = "ProgramMenuFolder	Aire d'un rectangle	[#Program]	INSTALLDIR" ] ||
     fail "it has no Start-menu shortcut « Aire d'un rectangle » to its program: $(table Shortcut | tr '\t' '|')"
-  [ "$(table Environment | cut -f 2-4)" = '=-*PATH	[~];[INSTALLDIR]	Program' ] ||
+  [ "$(table Environment | cut -f 2-4)" = '=-*PATH	[INSTALLDIR];[~]	Program' ] ||
     fail "it does not put its program on the system's PATH, and take it off on removal"
   table InstallExecuteSequence | grep -q '^WriteEnvironmentStrings	' || fail "it does not write the PATH"
   table InstallExecuteSequence | grep -q '^RemoveEnvironmentStrings	' || fail "it does not take its folder off the PATH"

@@ -26,6 +26,8 @@ endif()
 file(READ ${CMAKE_CURRENT_LIST_DIR}/aire-rectangle.wxs.in wxs)
 string(REGEX MATCH "UpgradeCode=\"([0-9A-F-]+)\"" upgrade "${wxs}")
 set(msi_upgrade_code ${CMAKE_MATCH_1})
+# The Apps list's icon: a rectangle, drawn at 16 and 32 pixels.
+set(msi_icon ${CMAKE_CURRENT_LIST_DIR}/aire-rectangle.ico)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/aire-rectangle.wxs.in ${msi_build}/aire-rectangle.wxs @ONLY)
 # The release's time, which SOURCE_DATE_EPOCH gives string(TIMESTAMP).
 string(TIMESTAMP msi_when "%Y-%m-%d %H:%M:%S" UTC)
@@ -45,12 +47,14 @@ set(UPGRADE_CODE "@msi_upgrade_code@")
 set(WHEN "@msi_when@")
 set(EPOCH "@AIRE_RECTANGLE_RELEASE_EPOCH@")
 set(AUTHOR "les auteurs d'aire-rectangle")
+set(ICON "@msi_icon@")
 ]] @ONLY)
 add_custom_command(
   OUTPUT ${msi_package} ${msi_package}.sha256
   COMMAND ${CMAKE_COMMAND} -DSETTINGS=${msi_build}/settings.cmake -P ${CMAKE_CURRENT_LIST_DIR}/build.cmake
   DEPENDS aire-rectangle ${msi_build}/aire-rectangle.wxs ${msi_build}/settings.cmake ${packaging_build}/LICENSE.txt
           ${packaging_build}/LISEZMOI.txt ${packaging_build}/THIRD-PARTY.txt ${CMAKE_CURRENT_LIST_DIR}/build.cmake
+          ${msi_icon}
   COMMENT "Writing ${AIRE_RECTANGLE_PACKAGE_FILE} and its checksum" VERBATIM)
 add_custom_target(msi_package ALL DEPENDS ${msi_package})
 

@@ -1,11 +1,11 @@
 # The tests of the Windows installer package where its program runs, sourced by packaging/release,
 # in a Wine prefix of their own, as a school's IT would push it: installed silently, the program
-# in its folder, on the PATH and in the Start menu, the outside tests against it, then removed,
-# leaving nothing behind; then the package of the version before (made by
+# in its folder, on the PATH and in the Start menu, its entry in the Apps list with its folder and
+# icon, the outside tests against it, then removed, leaving nothing behind and the PATH as it was; then the package of the version before (made by
 # packaging/msi/build.cmake from the same build, numbered as the changelog's entry before this
 # one) installed, this one installed over it, which must replace it, and removed again.
 test_package() {
-  local scratch before older folder path_key shortcut unix_folder version
+  local scratch before older folder path_key shortcut unix_folder version path_before
   scratch=$(mktemp -d)
   export WINEPREFIX=$scratch/prefix WINEDEBUG=-all
   tests/under-wine "$WINEPREFIX"
@@ -31,26 +31,41 @@ test_package() {
   system_path() {
     wine reg query "$path_key" /v PATH 2> /dev/null | tr -d '\r' | sed -n 's/^ *PATH *REG_[A-Z_]* *//p'
   }
+  # The Apps list's entry of a version: the value given of its key under Uninstall.
+  entry_value() {
+    local view
+    for view in 64 32; do
+      wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s "/reg:$view" 2> /dev/null
+    done | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p" | head -n 1
+  }
   unix_folder=$(winepath -u "$folder" 2> /dev/null)
-  # This version alone installed, its four files in its folder, which stands once on the PATH
-  # (Wine takes an older version's folder out of the PATH but leaves its separator, an empty
-  # entry, where Windows leaves none; the folder must stand there once all the same).
+  # The system's PATH before any install, which every removal must give back as it was.
+  path_before=$(system_path)
+  # This version alone installed, its four files in its folder, which stands first on the PATH,
+  # before all that was there; its entry in the Apps list naming its folder, with its icon.
   installed_alone() {
     [ "$(installed_versions)" = "$version " ] || fail "$1, the installed versions are $(installed_versions)"
     [ "$(ls "$unix_folder" | tr '\n' ' ')" = 'LICENSE.txt LISEZMOI.txt THIRD-PARTY.txt aire-rectangle.exe ' ] ||
       fail "$1, $folder holds $(ls "$unix_folder" | tr '\n' ' ')"
-    [ "$(system_path | tr ';' '\n' | grep -c -x -F "$folder\\")" = 1 ] ||
-      fail "$1, the system's PATH does not hold $folder once: $(system_path)"
+    [ "$(system_path)" = "$folder\\;$path_before" ] ||
+      fail "$1, the system's PATH is not $folder before what it was: $(system_path)"
+    [ "$(entry_value InstallLocation)" = "$folder\\" ] ||
+      fail "$1, its entry in the Apps list names the install location \"$(entry_value InstallLocation)\""
+    local icon
+    icon=$(find "$WINEPREFIX/drive_c/windows/Installer" -name aire_rectangle.ico)
+    [ -n "$icon" ] && cmp -s "$icon" packaging/msi/aire-rectangle.ico ||
+      fail "$1, Windows Installer keeps no icon for its entry in the Apps list"
   }
-  # Removed silently, as from the Apps list: no version, folder, shortcut or PATH entry left.
+  # Removed silently, as from the Apps list: no version, folder, shortcut or icon left, and the
+  # PATH as it was before the install, to the byte.
   removed_without_a_trace() {
     wine msiexec /x "$(winepath -w "$package")" /qn || fail "$name was not removed"
     [ -z "$(installed_versions)" ] || fail "after the removal, the installed versions are $(installed_versions)"
     [ ! -e "$unix_folder" ] || fail "the removal left $folder behind"
     [ -z "$(find "$WINEPREFIX/drive_c" -name "Aire d'un rectangle.lnk")" ] || fail "the removal left the Start-menu shortcut behind"
-    if system_path | tr ';' '\n' | grep -q -i -F 'aire-rectangle'; then
-      fail "the removal left $folder in the system's PATH: $(system_path)"
-    fi
+    [ -z "$(find "$WINEPREFIX/drive_c/windows/Installer" -name aire_rectangle.ico)" ] || fail "the removal left the icon behind"
+    [ "$(system_path)" = "$path_before" ] ||
+      fail "the removal did not give the system's PATH back as it was: $(system_path), not $path_before"
   }
 
   # Installed silently on a machine that has none: in its folder, on the PATH, in the Start menu.
