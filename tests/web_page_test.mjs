@@ -24,7 +24,10 @@ if (!modules) {
 let pageUrl = pathToFileURL(pagePath).href;
 const typedScreensPath = join(dirname(fileURLToPath(import.meta.url)), 'support', 'typed_screens.json');
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const clearScreen = '\x1b[H\x1b[2J\x1b[3J';
+// The program's texts and the dialogue table, from the one place the other tests take them.
+const { texts, dialogues: dialogueTable } = JSON.parse(readFileSync(dialoguesPath, 'utf8'));
+const { clearScreen, basePrompt, heightPrompt, repeatQuestion, notANumber } = texts;
+const resultLine = (area) => `${texts.resultLabel}${area}\n`;
 
 // ---- The engines, each behind the same few calls: evaluate, type, press, resize, close. ----
 
@@ -397,9 +400,8 @@ async function typeDialogue(browser, input) {
 const typeable = (text) => /^[\x20-\x7e\t\n]*$/.test(text);
 
 async function dialogues(browser) {
-  const table = JSON.parse(readFileSync(dialoguesPath, 'utf8'));
   let typed = 0;
-  for (const dialogue of table) {
+  for (const dialogue of dialogueTable) {
     if (!typeable(dialogue.input)) {
       continue;
     }
@@ -449,7 +451,7 @@ async function keys(browser) {
   let state = await settled(browser, (s) => !s.running);
   check(
     'Backspace erases a letter beyond ASCII whole',
-    state.written.includes("L'aire du rectangle est de: 36\n"),
+    state.written.includes(resultLine(36)),
     json(state.written),
   );
   check(
@@ -468,7 +470,7 @@ async function keys(browser) {
   state = await settled(browser, (s) => !s.running);
   check(
     'a second Ctrl-D ends the input, status 2',
-    state.statuses[0] === 2 && state.written === `${clearScreen}Entrez la base du rectangle : \n`,
+    state.statuses[0] === 2 && state.written === `${clearScreen}${basePrompt}\n`,
     json(state),
   );
 
@@ -541,12 +543,12 @@ async function lifecycle(browser) {
   state = await settled(browser, (s) => s.running && s.waiting);
   check(
     'Enter starts the program again without a reload, on a cleared screen',
-    json(await browser.evaluate(viewportText)) === json(['Entrez la base du rectangle :']),
+    json(await browser.evaluate(viewportText)) === json([basePrompt.trimEnd()]),
     json(await browser.evaluate(viewportText)),
   );
   check(
     'the finished run stays readable above the new one, in the scrollback',
-    (await browser.evaluate(screenText)).includes("L'aire du rectangle est de: 6\n"),
+    (await browser.evaluate(screenText)).includes(resultLine(6)),
     json(await browser.evaluate(screenText)),
   );
   const restartHidden = await browser.evaluate(() => document.getElementById('restart').hidden);
@@ -583,13 +585,13 @@ async function lifecycle(browser) {
   state = await settled(browser, waitingOrEnded);
   check(
     'a restart reads nothing typed for the run before',
-    json(viewport) === json(['Entrez la base du rectangle : 5', 'Entrez la hauteur du rectangle :']) &&
-      state.written.includes("L'aire du rectangle est de: 5\n"),
+    json(viewport) === json([`${basePrompt}5`, heightPrompt.trimEnd()]) &&
+      state.written.includes(resultLine(5)),
     `${json(viewport)} ${json(state.written)}`,
   );
   check(
     'and the run before stays readable above it',
-    (await browser.evaluate(screenText)).includes("L'aire du rectangle est de: 14\n"),
+    (await browser.evaluate(screenText)).includes(resultLine(14)),
   );
 
   // One write of the output before each wait, none between.
@@ -646,8 +648,8 @@ async function lifecycle(browser) {
     await settled(browser, waitingOrEnded);
     // The tree follows the screen a moment later.
     const given = (text) =>
-      text.includes('Veuiller inscrire une valeur numérique.') &&
-      text.includes('Entrez la base du rectangle : abc');
+      text.includes(notANumber) &&
+      text.includes(`${basePrompt}abc`);
     let heard = '';
     for (let tries = 0; tries < 50 && !given(heard); tries++) {
       await sleep(100);
@@ -855,14 +857,13 @@ async function layout(browser) {
   const narrow = await resized(20);
   check(
     'narrowed, the prompt and the typing rewrap whole',
-    narrow.includes('Entrez la hauteur du\n rectangle : 2.7') ||
-      narrow.replace(/\n/g, '').includes('Entrez la hauteur du rectangle : 2.7'),
+    narrow.replace(/\n/g, '').includes(`${heightPrompt}2.7`),
     json(narrow),
   );
   const wide = await resized(80);
   check(
     'widened again, the prompt is whole on its row',
-    wide.split('\n').includes('Entrez la hauteur du rectangle : 2.7'),
+    wide.split('\n').includes(`${heightPrompt}2.7`),
     json(wide),
   );
   await browser.type('5\n');
@@ -914,7 +915,7 @@ async function longLine(browser) {
   check(
     'a line of 10^6 digits is read to the end, not a number, in bounded memory',
     state.statuses[0] === 1 &&
-      state.written.includes('Veuiller inscrire une valeur numérique.\n') &&
+      state.written.includes(`${notANumber}\n`) &&
       state.written.includes('est de: 6\n'),
     `status ${json(state.statuses)}`,
   );
@@ -1107,8 +1108,6 @@ async function phoneCase(browser, name, lines, sent, rows) {
   );
 }
 
-const basePrompt = 'Entrez la base du rectangle : ';
-const heightPrompt = 'Entrez la hauteur du rectangle : ';
 
 async function phoneKeyboard(browser) {
   const edits = (steps) => () => browser.evaluate(phoneEdit, steps);
@@ -1187,7 +1186,7 @@ async function phoneKeyboard(browser) {
       ]),
     ],
     ['2\n', '3\n', 'n\n'],
-    ['Voulez-vous refaire un calcul?(O/N)n'],
+    [`${repeatQuestion}n`],
   );
   await phoneCase(
     browser,
@@ -1261,7 +1260,7 @@ async function phoneKeyboard(browser) {
   // The whole run is kept: its first prompt, 80 rows up.
   check(
     'the scrollback keeps every row of the run',
-    typedNothing.rows.length > 80 && typedNothing.rows[0] === 'Entrez la base du rectangle : x',
+    typedNothing.rows.length > 80 && typedNothing.rows[0] === `${basePrompt}x`,
     json(typedNothing.rows.slice(0, 2)),
   );
   check(
@@ -1456,13 +1455,13 @@ async function firstSight(browser) {
   } else {
     check(
       'the first prompt is shown in plain text before the terminal is there',
-      before.early === 'Entrez la base du rectangle : ',
+      before.early === basePrompt,
       json(before.early),
     );
     if (heard !== null) {
       check(
         'a screen reader hears the first prompt',
-        heard.includes('Entrez la base du rectangle'),
+        heard.includes(basePrompt.replace(/ : $/, '')),
         json(heard),
       );
     }
@@ -1503,8 +1502,8 @@ async function firstSight(browser) {
 // A base of 2.5 and a height of 4 sent, each shown once after its prompt.
 const echoedOnce = (got) =>
   json(got.sent) === json(['2.5\n', '4\n']) &&
-  got.rows.filter((row) => row === 'Entrez la base du rectangle : 2.5').length === 1 &&
-  got.rows.filter((row) => row.startsWith('Entrez la hauteur du rectangle :')).length === 1;
+  got.rows.filter((row) => row === `${basePrompt}2.5`).length === 1 &&
+  got.rows.filter((row) => row.startsWith(heightPrompt.trimEnd())).length === 1;
 
 // Not a test: the timings that HACKING gives, printed, each the median of 9 loads. A cold load
 // is a new tab in a browser that has started: the time from the start of its load to the first
