@@ -79,14 +79,14 @@ function keyData(key) {
 
 // The program, its output shown on the terminal as the page shows its writes. It writes in
 // Windows-1252 into a pipe, where its one letter beyond ASCII is é: read as Latin-1, the same.
+// The bytes sent to it and received from it are counted, to know when it has answered all.
 function runProgram(terminal, discipline) {
   const child = spawn(program, [], { stdio: ['pipe', 'pipe', 'pipe'] });
-  const run = { child, exited: null, outputs: 0, lastOutput: Date.now(), pending: Promise.resolve() };
+  const run = { child, exited: null, sent: 0, received: 0, start: null, pending: Promise.resolve() };
   const show = (bytes) => {
     const text = bytes.toString('latin1');
     LineDiscipline.written(discipline, text);
-    run.lastOutput = Date.now();
-    run.outputs++;
+    run.received += bytes.length;
     run.pending = drawn(terminal, text);
   };
   child.stdout.on('data', show);
@@ -98,16 +98,53 @@ function runProgram(terminal, discipline) {
   return run;
 }
 
-// The program has written what it writes before it waits for a line (it has written since
-// `outputs` writes, then nothing for a while), or has ended.
-async function settled(run, outputs) {
-  const deadline = Date.now() + 5000;
-  while (
-    run.exited === null &&
-    Date.now() < deadline &&
-    (run.outputs === outputs || Date.now() - run.lastOutput < 50)
-  ) {
-    await new Promise((resolve) => setTimeout(resolve, 10));
+// The read system call's number, by which the kernel says that a process waits in a read.
+const readCall = { x64: 0, ia32: 3, arm: 3, arm64: 63, riscv64: 63 }[process.arch];
+
+// What the kernel says of the program (Linux's /proc): the bytes it has read and written so far,
+// and whether it waits in a read of its standard input; null where there is no such file. The
+// counts are read again after the system call: where a read or a write ended in between, the
+// view is not one moment's, and is taken again.
+function kernelView(pid) {
+  try {
+    for (;;) {
+      const io = readFileSync(`/proc/${pid}/io`, 'utf8');
+      const call = readFileSync(`/proc/${pid}/syscall`, 'utf8').split(' ');
+      if (readFileSync(`/proc/${pid}/io`, 'utf8') === io) {
+        return {
+          read: Number(/^rchar: (\d+)$/m.exec(io)[1]),
+          written: Number(/^wchar: (\d+)$/m.exec(io)[1]),
+          waitsForInput: call[0] === String(readCall) && call[1] === '0x0',
+        };
+      }
+    }
+  } catch {
+    return null;
+  }
+}
+
+// The program has answered all that was sent to it: it has ended, or it waits in a read of its
+// standard input having read every byte sent, and every byte it wrote has been received. Its
+// counts start when it first waits, its first prompt received (written at once, in one piece):
+// what it has read and written before is its own start, and after that it reads nothing but its
+// input and writes nothing but its output. The time is a bound for a busy machine, never waited
+// out by a program that answers.
+async function settled(run) {
+  const bound = Date.now() + 60000;
+  for (;;) {
+    const now = kernelView(run.child.pid);
+    if (run.exited !== null) {
+      break;
+    }
+    assert.ok(now !== null, 'the kernel does not say what the program reads and writes (no /proc)');
+    if (now.waitsForInput && run.received > 0) {
+      run.start ??= { read: now.read, written: now.written - run.received };
+      if (now.read - run.start.read === run.sent && now.written - run.start.written === run.received) {
+        break;
+      }
+    }
+    assert.ok(Date.now() < bound, 'the program did not answer within 60 s');
+    await new Promise((resolve) => setTimeout(resolve, 2));
   }
   await run.pending;
 }
@@ -125,6 +162,7 @@ async function typeCase(each) {
         run.child.stdin.end();
       } else {
         run.child.stdin.write(text);
+        run.sent += Buffer.byteLength(text);
       }
     }
     if (result.status !== null) {
@@ -132,9 +170,8 @@ async function typeCase(each) {
     }
   };
   try {
-    await settled(run, 0);
+    await settled(run);
     for (const line of each.lines) {
-      const outputs = run.outputs;
       for (const token of line) {
         if (typeof token === 'string') {
           for (const character of token) {
@@ -153,7 +190,7 @@ async function typeCase(each) {
           }
         }
       }
-      await settled(run, outputs);
+      await settled(run);
     }
     return screen(terminal);
   } finally {

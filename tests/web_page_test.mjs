@@ -463,8 +463,8 @@ async function keys(browser) {
   await freshPage(browser);
   await browser.type('7');
   await browser.press('Ctrl-D');
-  await sleep(50);
-  state = await browser.evaluate(pageState);
+  // The 7 sent, the program reads it and waits again, or (a fault) ends: whichever comes.
+  state = await settled(browser, waitingOrEnded);
   check('one Ctrl-D after typing leaves the program waiting', state.running && state.waiting);
   await browser.press('Ctrl-D');
   state = await settled(browser, (s) => !s.running);
@@ -651,7 +651,8 @@ async function lifecycle(browser) {
       text.includes(notANumber) &&
       text.includes(`${basePrompt}abc`);
     let heard = '';
-    for (let tries = 0; tries < 50 && !given(heard); tries++) {
+    const bound = Date.now() + 20000; // a bound for a busy machine, not a wait
+    while (!given(heard) && Date.now() < bound) {
       await sleep(100);
       heard = await browser.accessibleText();
     }
@@ -1204,9 +1205,12 @@ async function phoneKeyboard(browser) {
       textarea.getAttribute(name),
     );
   });
+  // What each attribute means, whatever an engine's spelling of it: for capitals, off and none
+  // are one value.
+  const [completion, correction, capitals, spelling] = area;
   check(
     'the text area asks for no completion, correction or capitals',
-    json(area) === json(['off', 'off', 'off', 'false']),
+    completion === 'off' && correction === 'off' && ['off', 'none'].includes(capitals) && spelling === 'false',
     json(area),
   );
 
@@ -1435,11 +1439,21 @@ async function firstSight(browser) {
   while (!before.terminal && !before.early?.includes('rectangle : ') && Date.now() < deadline) {
     before = await browser.evaluate(layoutNow);
   }
-  const heard =
-    browser.accessibleText !== undefined && !before.terminal ? await browser.accessibleText() : null;
-  if (!before.terminal) {
-    await browser.type('2.5\n4\n');
+  // What a screen reader is given follows the page a moment later: asked again until it holds
+  // the prompt, within a bound for a busy machine.
+  let heard = null;
+  if (browser.accessibleText !== undefined && !before.terminal) {
+    const hears = (text) => text.includes(basePrompt.replace(/ : $/, ''));
+    const bound = Date.now() + 20000;
+    heard = await browser.accessibleText();
+    while (!hears(heard) && Date.now() < bound) {
+      await sleep(50);
+      heard = await browser.accessibleText();
+    }
   }
+  // Typed however soon the terminal came: what the checks below wait for is what this typing
+  // makes happen.
+  await browser.type('2.5\n4\n');
   await settled(browser, (state) => state.waiting && state.written.includes('est de: 10'));
   await sleep(100);
   const after = await browser.evaluate(layoutNow);
@@ -1452,6 +1466,7 @@ async function firstSight(browser) {
     // Too late to see the page's first moments: the rest of the dialogue still has to hold.
     console.log(`${engine}: the terminal was there before the first look: the first moments not seen`);
     check('the terminal took the page over', after.terminal);
+    check('keys typed reach the program in order, echoed once', echoedOnce(got), json(got));
   } else {
     check(
       'the first prompt is shown in plain text before the terminal is there',
