@@ -159,12 +159,12 @@ async function freePort() {
 }
 
 async function webkitBrowser() {
-  const port = await freePort();
-  const driver = spawn('xvfb-run', ['-a', 'WebKitWebDriver', `--port=${port}`], {
-    stdio: 'ignore',
-    detached: true,
-  });
-  const base = `http://127.0.0.1:${port}`;
+  // The driver on a free port, under a virtual X server of its own; a port taken by another in
+  // the moment between (the driver then ends at once) is given up for another. Its session is
+  // asked for until the driver answers, within a bound for a busy machine.
+  let driver;
+  let base;
+  let ended;
   async function call(method, path, body) {
     const response = await fetch(base + path, {
       method,
@@ -178,7 +178,20 @@ async function webkitBrowser() {
     return answer.value;
   }
   let session;
-  for (let tries = 0; session === undefined; tries++) {
+  const bound = Date.now() + 60000;
+  while (session === undefined) {
+    if (driver === undefined || ended) {
+      const port = await freePort();
+      ended = false;
+      driver = spawn('xvfb-run', ['-a', 'WebKitWebDriver', `--port=${port}`], {
+        stdio: 'ignore',
+        detached: true,
+      });
+      driver.on('exit', () => {
+        ended = true;
+      });
+      base = `http://127.0.0.1:${port}`;
+    }
     try {
       session = await call('POST', '/session', {
         capabilities: {
@@ -191,7 +204,7 @@ async function webkitBrowser() {
         },
       });
     } catch (error) {
-      if (tries > 100) {
+      if (Date.now() > bound) {
         throw error;
       }
       await sleep(100);
