@@ -1,5 +1,6 @@
 # Reading packaging/release-targets from bash, and installing what its rows need, for .ci/run,
-# packaging/release and packaging/check.
+# packaging/release and packaging/check; and the first cause in a failed stage's log, for the
+# first two.
 
 # The table's rows, its comments and empty lines left out.
 release_target_rows() {
@@ -83,4 +84,17 @@ all_release_needs() {
   while read -r _ _ _ _ _ _ _ _ needs; do
     tr , '\n' <<< "$needs"
   done < <(release_target_rows)
+}
+
+# The line of a failed stage's log that says why: the first that reports an error, a failure or
+# a refusal (a compiler's error, a test's FAILED, a check's one line), or else its last line, as
+# the make, ctest or shell that gave up after it would only say that it did.
+first_cause() {
+  local cause
+  # Not CMake's own checks (a flag refused is an answer, not a failure), nor make's echo of a
+  # command that failed before it.
+  cause=$(grep -v -E '^-- |^g?make(\[[0-9]+\])?: \*\*\*' "$1" |
+    grep -m 1 -i -E '(^|[^[:alnum:]_-])(error|errors|failed|fatal|refused)([^[:alnum:]_-]|$)|^packaging/check: ' || true)
+  [ -n "$cause" ] || cause=$(grep -v '^[[:space:]]*$' "$1" | tail -n 1)
+  echo "$cause"
 }
