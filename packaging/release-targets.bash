@@ -87,14 +87,16 @@ all_release_needs() {
 }
 
 # The line of a failed stage's log that says why: the first that reports an error, a failure or
-# a refusal (a compiler's error, a test's FAILED, a check's one line), or else its last line, as
+# a refusal (a compiler's error, a test's FAILED, a check's one line, Prettier's finding), or
+# else its last line, as
 # the make, ctest or shell that gave up after it would only say that it did.
 first_cause() {
   local cause
   # Not CMake's own checks (a flag refused is an answer, not a failure), nor make's echo of a
   # command that failed before it.
   cause=$(grep -v -E '^-- |^g?make(\[[0-9]+\])?: \*\*\*' "$1" |
-    grep -m 1 -i -E '(^|[^[:alnum:]_-])(error|errors|failed|fatal|refused)([^[:alnum:]_-]|$)|^packaging/check: ' || true)
-  [ -n "$cause" ] || cause=$(grep -v '^[[:space:]]*$' "$1" | tail -n 1)
+    grep -m 1 -i -E '(^|[^[:alnum:]_-])(error|errors|failed|fatal|refused)([^[:alnum:]_-]|$)|^packaging/check: |Code style issues found' || true)
+  # Else the last line but CI's own note of the command that ended.
+  [ -n "$cause" ] || cause=$(grep -v -e '^[[:space:]]*$' -e '^ci: line [0-9]* of ' "$1" | tail -n 1)
   echo "$cause"
 }

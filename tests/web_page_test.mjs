@@ -660,9 +660,7 @@ async function lifecycle(browser) {
     await browser.type('abc\n');
     await settled(browser, waitingOrEnded);
     // The tree follows the screen a moment later.
-    const given = (text) =>
-      text.includes(notANumber) &&
-      text.includes(`${basePrompt}abc`);
+    const given = (text) => text.includes(notANumber) && text.includes(`${basePrompt}abc`);
     let heard = '';
     const bound = Date.now() + 20000; // a bound for a busy machine, not a wait
     while (!given(heard) && Date.now() < bound) {
@@ -1122,7 +1120,6 @@ async function phoneCase(browser, name, lines, sent, rows) {
   );
 }
 
-
 async function phoneKeyboard(browser) {
   const edits = (steps) => () => browser.evaluate(phoneEdit, steps);
   const perCharacter = (text) =>
@@ -1223,7 +1220,10 @@ async function phoneKeyboard(browser) {
   const [completion, correction, capitals, spelling] = area;
   check(
     'the text area asks for no completion, correction or capitals',
-    completion === 'off' && correction === 'off' && ['off', 'none'].includes(capitals) && spelling === 'false',
+    completion === 'off' &&
+      correction === 'off' &&
+      ['off', 'none'].includes(capitals) &&
+      spelling === 'false',
     json(area),
   );
 
