@@ -93,8 +93,8 @@ all_release_needs() {
 first_cause() {
   local cause
   # Not CMake's own checks (a flag refused is an answer, not a failure), nor make's echo of a
-  # command that failed before it.
-  cause=$(grep -v -E '^-- |^g?make(\[[0-9]+\])?: \*\*\*' "$1" |
+  # command that failed before it, nor a count of no failure.
+  cause=$(grep -v -E '^-- |^g?make(\[[0-9]+\])?: \*\*\*|(^|[^0-9])0 (tests )?failed' "$1" |
     grep -m 1 -i -E '(^|[^[:alnum:]_-])(error|errors|failed|fatal|refused)([^[:alnum:]_-]|$)|^packaging/check: |Code style issues found' || true)
   # Else the last line but CI's own note of the command that ended.
   [ -n "$cause" ] || cause=$(grep -v -e '^[[:space:]]*$' -e '^ci: line [0-9]* of ' "$1" | tail -n 1)

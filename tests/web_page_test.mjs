@@ -329,8 +329,9 @@ const pageState = () =>
         columns: window.aireRectangle.terminal.cols,
       };
 
-// The page's state once the condition holds, within the time given (30 s unless said).
-async function settled(browser, what, seconds = 30) {
+// The page's state once the condition holds, within the time given (120 s unless said): a bound
+// for a busy machine, where a browser may take long to open a page, never a time waited out.
+async function settled(browser, what, seconds = 120) {
   const deadline = Date.now() + seconds * 1000;
   while (Date.now() < deadline) {
     const state = await browser.evaluate(pageState);
