@@ -183,7 +183,11 @@ async function webkitBrowser() {
     if (driver === undefined || ended) {
       const port = await freePort();
       ended = false;
-      driver = spawn('xvfb-run', ['-a', 'WebKitWebDriver', `--port=${port}`], {
+      // xvfb-run's own screen, listening on its socket file alone: not on Linux's abstract
+      // socket of the same display number, which every root of the machine shares, and which a
+      // browser of another root (a chroot's, whose /tmp xvfb-run cannot see) would reach first.
+      const server = ['-s', '-screen 0 1280x1024x24 -nolisten local'];
+      driver = spawn('xvfb-run', ['-a', ...server, 'WebKitWebDriver', `--port=${port}`], {
         stdio: 'ignore',
         detached: true,
       });
@@ -333,14 +337,18 @@ const pageState = () =>
 // for a busy machine, where a browser may take long to open a page, never a time waited out.
 async function settled(browser, what, seconds = 120) {
   const deadline = Date.now() + seconds * 1000;
+  let state;
   while (Date.now() < deadline) {
-    const state = await browser.evaluate(pageState);
+    state = await browser.evaluate(pageState);
     if (what(state)) {
       return state;
     }
     await sleep(10);
   }
-  throw new Error(`the page did not settle in ${seconds} s`);
+  const { waiting, running, statuses, written } = state ?? {};
+  throw new Error(
+    `the page did not settle in ${seconds} s: ${json({ waiting, running, statuses, written: written?.slice(-200) })}`,
+  );
 }
 const waitingOrEnded = (state) => state.waiting || !state.running;
 

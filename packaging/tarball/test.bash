@@ -5,9 +5,11 @@
 # processor, each under the row's emulator on its oldest processor.
 test_package() {
   local folder=${name%.tar.gz} home unpacked program root alone=("${emulator[@]}")
-  home=$(runuser -u "$builder" -- bash -c 'echo ~')
+  # A home of this run's own in the user's home, which another clone's release of the same
+  # tarball may use at the same time.
+  home=$(runuser -u "$builder" -- bash -c 'mktemp -d ~/release.XXXXXX')
   install -o "$builder" -m 644 "$package" "$home/"
-  runuser -u "$builder" -- env -C "$home" bash -c '
+  runuser -u "$builder" -- env -C "$home" HOME="$home" bash -c '
     tar -xzf "$1" --warning=no-timestamp && cd "$2" || exit 3
     shift 2
     status=0
@@ -31,7 +33,7 @@ test_package() {
     printf "2.5\n4\nn\n" | "$@" ./aire-rectangle > aire.txt || status=$?
     [ "$status" -eq 1 ] && grep -q "L'"'"'aire du rectangle est de: 10$" aire.txt' \
     run "$line" "${emulator[@]}" || fail "LISEZMOI.txt's line for a stick with no run bits does not make the program run: $line"
-  rm -rf "${home:?}/$folder" "$stick"
+  rm -rf "${home:?}" "$stick"
   unpacked=$(mktemp -d)
   tar -xzf "$package" -C "$unpacked" --warning=no-timestamp
   program=$unpacked/$folder/aire-rectangle
