@@ -346,8 +346,19 @@ async function settled(browser, what, seconds = 120) {
     await sleep(10);
   }
   const { waiting, running, statuses, written } = state ?? {};
+  // Where the page stands, for whoever reads why.
+  const page = await browser
+    .evaluate(() => ({
+      url: location.href.slice(-40),
+      ready: document.readyState,
+      visible: document.visibilityState,
+      early: document.getElementById('early')?.textContent ?? null,
+      scripts: document.scripts.length,
+      terminal: window.aireRectangle !== undefined,
+    }))
+    .catch((error) => String(error));
   throw new Error(
-    `the page did not settle in ${seconds} s: ${json({ waiting, running, statuses, written: written?.slice(-200) })}`,
+    `the page did not settle in ${seconds} s: ${json({ waiting, running, statuses, written: written?.slice(-200), page })}`,
   );
 }
 const waitingOrEnded = (state) => state.waiting || !state.running;
