@@ -355,6 +355,19 @@ async function settled(browser, what, seconds = 120) {
       early: document.getElementById('early')?.textContent ?? null,
       scripts: document.scripts.length,
       terminal: window.aireRectangle !== undefined,
+      // The terminal's script once more, as the page adds it, to see what it throws.
+      again: (() => {
+        let thrown = null;
+        const caught = (event) => {
+          thrown = `${event.message} (${event.lineno}:${event.colno})`;
+        };
+        window.addEventListener('error', caught);
+        const script = document.createElement('script');
+        script.textContent = document.getElementById('terminal-code').textContent;
+        document.body.append(script);
+        window.removeEventListener('error', caught);
+        return { thrown, terminal: window.aireRectangle !== undefined };
+      })(),
     }))
     .catch((error) => String(error));
   throw new Error(
@@ -712,15 +725,18 @@ function pagePolicy() {
 }
 
 // The page served over http from 127.0.0.1, as from any web host: every request it makes is
-// counted, and only the page itself may be asked for.
-async function servedPage() {
+// counted, and only the page itself may be asked for. Over a slow network (`slowly`), the page
+// stops coming for 2.5 s in the middle of the terminal's script, long after the first prompt.
+async function servedPage(slowly = false) {
   const requests = [];
   const page = readFileSync(pagePath);
   const server = createHttpServer((request, response) => {
     requests.push(request.url);
     if (request.url === '/page.html') {
       response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
-      response.end(page);
+      const cut = slowly ? page.indexOf('id="terminal-code">') + 20000 : page.length;
+      response.write(page.subarray(0, cut));
+      setTimeout(() => response.end(page.subarray(cut)), slowly ? 2500 : 0);
     } else {
       response.writeHead(404);
       response.end();
@@ -754,6 +770,22 @@ async function overHttp(browser) {
     );
   } finally {
     served.close();
+  }
+  // Over a slow network, as a phone's may be: the terminal starts once its script has come
+  // whole, whatever the page's timers said before.
+  const slow = await servedPage(true);
+  try {
+    pageUrl = slow.url;
+    await browser.open(pageUrl);
+    await settled(browser, waitingOrEnded, 30);
+    await browser.type('2\n3\nn\n');
+    const state = await settled(browser, (s) => !s.running);
+    check(
+      'a page that comes slowly starts its terminal once it has come whole',
+      state.statuses[0] === 1 && state.written.includes('est de: 6\n'),
+    );
+  } finally {
+    slow.close();
   }
 }
 

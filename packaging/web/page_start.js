@@ -124,6 +124,13 @@ const pageStart = (() => {
     if (terminalRan) {
       return;
     }
+    // The terminal's script is the text of an element further down the page, read whole only
+    // once the page has been parsed: over a slow network, or on a busy machine, the parser may
+    // still be inside it, and a part of it would not be the script the policy allows.
+    if (document.readyState === 'loading') {
+      document.addEventListener('DOMContentLoaded', startTerminal, { once: true });
+      return;
+    }
     terminalRan = true;
     const script = document.createElement('script');
     script.textContent = document.getElementById('terminal-code').textContent;
