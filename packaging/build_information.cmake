@@ -92,10 +92,16 @@ endfunction()
 # installed version, or "in no archive that apt knows here" for a package installed from
 # elsewhere, in `out` (the packages' order).
 function(origins_of packages out)
-  execute_process(COMMAND apt-cache policy OUTPUT_VARIABLE archives RESULT_VARIABLE archives_status ERROR_QUIET)
-  execute_process(COMMAND apt-cache policy ${packages} OUTPUT_VARIABLE policies RESULT_VARIABLE status ERROR_QUIET)
+  # Read from apt's lists and dpkg's status alone, not from apt's binary cache, which an apt-get
+  # running meanwhile (another build's package installed, say) may be writing anew.
+  set(apt_cache apt-cache -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=)
+  execute_process(COMMAND ${apt_cache} policy OUTPUT_VARIABLE archives RESULT_VARIABLE archives_status
+                  ERROR_VARIABLE archives_error)
+  execute_process(COMMAND ${apt_cache} policy ${packages} OUTPUT_VARIABLE policies RESULT_VARIABLE status
+                  ERROR_VARIABLE error)
   if(NOT archives_status EQUAL 0 OR NOT status EQUAL 0)
-    message(FATAL_ERROR "apt-cache policy did not answer: the build information cannot say where its packages came from")
+    message(FATAL_ERROR "apt-cache policy did not answer (${archives_error}${error}): the build information "
+                        "cannot say where its packages came from")
   endif()
   # Each archive's line (" 500 URL SUITE/COMPONENT ARCH Packages") and its release line (its
   # origin, o=, and its codename, n=), in the list of package files.
