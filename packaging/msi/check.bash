@@ -11,9 +11,10 @@ check_package() {
     win32) architecture=x86 program_files=ProgramFilesFolder ;;
     *) fail "an installer package is for win64 or win32, not $system" ;;
   esac
-  # A table's rows, without the three lines of its heading.
+  # A table's rows, without the three lines of its heading; from the check's own folder, where
+  # msiinfo puts the files of a table's binary column (the Icon table's).
   table() {
-    msiinfo export "$file" "$1" 2> /dev/null | tail -n +4 | tr -d '\r' | LC_ALL=C sort
+    (cd "$work" && msiinfo export "$file" "$1" 2> /dev/null) | tail -n +4 | tr -d '\r' | LC_ALL=C sort
   }
   msiinfo suminfo "$file" > "$work/suminfo.txt" 2>&1 || fail "msiinfo cannot read it: $(head -n 1 "$work/suminfo.txt")"
   grep -q -x "Template: $architecture;1036" "$work/suminfo.txt" ||
