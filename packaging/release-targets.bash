@@ -86,6 +86,17 @@ all_release_needs() {
   done < <(release_target_rows)
 }
 
+# The Debian packages that the documents tell a newcomer to install for a preset's build, one a
+# line: the README's apt line and the apt-get install lines of HACKING's row for the preset.
+documented_packages() {
+  local top
+  top=$(dirname "${BASH_SOURCE[0]}")/..
+  {
+    grep -m 1 '^sudo apt-get install ' "$top/README.md"
+    grep -m 1 "^| \`$1\` |" "$top/HACKING.md" | grep -o 'apt-get install [^`]*'
+  } | sed 's/^.*apt-get install //' | tr ' ' '\n' | grep -v -e '^-' -e '^$'
+}
+
 # The line of a failed stage's log that says why: the first that reports an error, a failure or
 # a refusal (a compiler's error, a test's FAILED, a check's one line, Prettier's finding), or
 # else its last line, as
