@@ -19,22 +19,29 @@ const LineDiscipline = (() => {
       starts: new Uint16Array(256),
       // The cursor's column, from 0 to the width: at the width, the next character wraps.
       column: 0,
-      // What the program wrote on the row where the line began, and its columns.
+      // What stands on the row where the line began, before it, as the terminal shows it: what
+      // the program wrote there, and the echo of text that Ctrl-D sent from it.
       prompt: '',
       literalNext: false, // Ctrl-V came: the next character is typed as it is
     };
   }
 
-  // The column after `width` more columns from `column`: a character that does not fit in what is
-  // left of the row begins the next one (a wide letter at the last column too). Returns the
-  // column where it began and the column after it.
-  function placed(column, width, columns) {
-    const start = column + width > columns ? 0 : column;
-    return [start, start + width];
+  // The one rule of a terminal's placing of cells: a cell of `width` columns (1 or 2) begins where
+  // the cursor stands, at `column`, unless it does not fit in what is left of the row (at the
+  // width, the cursor waits to wrap; a wide letter at the last column does not fit): then at the
+  // start of the next row. Returns the column where it begins.
+  function cellStart(column, width, columns) {
+    return column + width > columns ? 0 : column;
   }
 
   function isC1(code) {
     return code >= 0x80 && code < 0xa0;
+  }
+
+  // A character of no width that draws nothing: a C1 control, or a tab where the cursor waited to
+  // wrap. (Any other of no width is a mark, drawn with the cell it joins.)
+  function showsNothing(character) {
+    return character === '\t' || isC1(character.codePointAt(0));
   }
 
   // The one rule of Linux's word erase (Ctrl-W): a word is letters, digits and underscores, and
@@ -64,19 +71,26 @@ const LineDiscipline = (() => {
     return isC1(code) ? '' : character;
   }
 
-  // The columns a character's echo takes at `column`: a tab's blanks reach the next multiple of
-  // 8, but never past the row's last column, where a terminal's tab stops; a control's caret
-  // notation takes two; a C1 control, which a terminal would obey, is not shown.
-  function widthAt(state, character, column) {
+  // Where a character's echo stands with the cursor at `column`, by the rule of cellStart: the
+  // column where it begins, the column after it and the columns it takes. A tab's blanks reach the
+  // next multiple of 8, but never past the row's last column, where a terminal's tab stops, and a
+  // tab where the cursor waits to wrap moves nothing; a control's caret notation is two cells,
+  // which may wrap between them; a mark joins the cell before it; a C1 control, which a terminal
+  // would obey, is not shown.
+  function placement(state, character, column) {
+    const { columns } = state;
     const code = character.codePointAt(0);
     if (character === '\t') {
-      const from = column >= state.columns ? 0 : column;
-      return Math.max(0, Math.min(8 - (from % 8), state.columns - 1 - from));
+      const width = column >= columns ? 0 : Math.min(8 - (column % 8), columns - 1 - column);
+      return { start: column, end: column + width, width };
     }
     if (code < 0x20 || code === 0x7f) {
-      return 2;
+      const start = cellStart(column, 1, columns);
+      return { start, end: cellStart(start + 1, 1, columns) + 1, width: 2 };
     }
-    return isC1(code) ? 0 : state.widthOf(code);
+    const width = isC1(code) ? 0 : state.widthOf(code);
+    const start = width === 0 ? column : cellStart(column, width, columns);
+    return { start, end: start + width, width };
   }
 
   function makeRoom(state, count) {
@@ -113,7 +127,7 @@ const LineDiscipline = (() => {
         const last = Array.from(echo).pop();
         return { text: last + marks, width: last === character ? width : 1, end: state.starts[i] + width };
       }
-      if (!isC1(character.codePointAt(0))) {
+      if (!showsNothing(character)) {
         marks = character + marks;
       }
     }
@@ -133,11 +147,11 @@ const LineDiscipline = (() => {
   function typeIn(state, typed) {
     const code = typed.codePointAt(0);
     const character = code >= 0xd800 && code < 0xe000 ? '\ufffd' : typed;
-    const width = widthAt(state, character, state.column);
+    const { start, end, width } = placement(state, character, state.column);
     makeRoom(state, 1);
     const index = state.characters++;
     let echo = echoOf(character, width);
-    if (width === 0 && !isC1(code) && character !== '\t') {
+    if (width === 0 && !showsNothing(character)) {
       const cell = joinedCell(state, index, state.line.length);
       echo = cell === null ? '' : `${'\b'.repeat(cell.width)}${cell.text}${character}`;
       if (cell !== null) {
@@ -145,12 +159,11 @@ const LineDiscipline = (() => {
       }
     }
     state.widths[index] = width;
-    if (width === 2 && (code < 0x20 || code === 0x7f)) {
-      // The two characters of a caret may wrap between them.
-      state.starts[index] = state.column >= state.columns ? 0 : state.column;
-      state.column = placed(placed(state.column, 1, state.columns)[1], 1, state.columns)[1];
+    if (width > 0) {
+      state.starts[index] = start;
+      state.column = end;
     } else {
-      [state.starts[index], state.column] = placed(state.column, width, state.columns);
+      state.starts[index] = state.column;
     }
     state.line += character;
     return echo;
@@ -168,7 +181,7 @@ const LineDiscipline = (() => {
     const character = characterBefore(state.line, state.line.length);
     state.line = state.line.slice(0, state.line.length - character.length);
     if (width === 0) {
-      if (isC1(character.codePointAt(0))) {
+      if (showsNothing(character)) {
         return '';
       }
       const cell = joinedCell(state, index, state.line.length);
@@ -176,6 +189,18 @@ const LineDiscipline = (() => {
     }
     state.column = state.starts[index];
     return '\b \b'.repeat(width);
+  }
+
+  // The echo of the whole line, each character as it stands now.
+  function echoOfLine(state) {
+    let echo = '';
+    let at = 0;
+    for (let i = 0; i < state.characters; i++) {
+      const character = String.fromCodePoint(state.line.codePointAt(at));
+      at += character.length;
+      echo += echoOf(character, state.widths[i]);
+    }
+    return echo;
   }
 
   function clearLine(state) {
@@ -263,7 +288,9 @@ const LineDiscipline = (() => {
         return `^R\r\n${retyped(state, line)}`;
       }
       case '\x04': // Ctrl-D sends what is typed so far; on an empty line, the end of the input
+        // Its echo stays on the row, before the line typed next, as the program's prompt does.
         result.sent.push(state.line === '' ? null : state.line);
+        state.prompt += echoOfLine(state);
         clearLine(state);
         return '';
       case '\x13': // Ctrl-S and Ctrl-Q stop and start the output at a terminal: taken, not typed
@@ -289,20 +316,16 @@ const LineDiscipline = (() => {
     const { columns } = state;
     makeRoom(state, count);
     state.widths.fill(1, state.characters, state.characters + count);
-    const first = state.column % columns;
-    for (let i = 0; i < count; i++) {
-      state.starts[state.characters + i] = (first + i) % columns;
+    let { column } = state;
+    for (let i = state.characters; i < state.characters + count; i++) {
+      column = cellStart(column, 1, columns);
+      state.starts[i] = column;
+      column++;
     }
     state.characters += count;
     state.line += text;
-    state.column = columnAfterPlain(state, count);
+    state.column = column;
     return text;
-  }
-
-  // The column after `count` characters of a column each from the cursor's: they wrap, each row
-  // full, the last one's column at the width where it ends a row.
-  function columnAfterPlain(state, count) {
-    return (((state.column % state.columns) + count - 1) % state.columns) + 1;
   }
 
   // What was typed (a key, a piece of typing, a paste): returns its echo, the texts sent to the
@@ -343,11 +366,13 @@ const LineDiscipline = (() => {
     }
     const row = text.slice(lastRow + 1);
     if (plainText.test(row)) {
-      // A prompt: characters of a column each, as a paste is, counted at once.
-      if (row !== '') {
-        state.column = columnAfterPlain(state, row.length);
-        state.prompt += row;
+      // A prompt: characters of a column each, as a paste is.
+      let { column } = state;
+      for (let i = 0; i < row.length; i++) {
+        column = cellStart(column, 1, state.columns) + 1;
       }
+      state.column = column;
+      state.prompt += row;
       return;
     }
     for (const [character, final] of row.matchAll(sequenceOrCharacter)) {
@@ -356,63 +381,72 @@ const LineDiscipline = (() => {
           state.column = 0;
           state.prompt = '';
         }
-      } else if (character === '\n' || character === '\r') {
-        state.column = 0;
-        state.prompt = '';
       } else {
-        state.column = placed(state.column, state.widthOf(character.codePointAt(0)), state.columns)[1];
+        state.column = placement(state, character, state.column).end;
         state.prompt += character;
       }
     }
   }
 
-  // The terminal is now `columns` wide: returns what to write from the start of the row where the
-  // prompt began, so that the prompt and the line stand as a terminal rewraps them, with the cursor
-  // at the line's end, where the next key edits.
+  // The terminal is now `columns` wide: the prompt and the line placed again from the start of
+  // the prompt's row, as a terminal rewraps them, with the cursor at the line's end, where the
+  // next key edits (a tab's blanks as they fall now). Returns their echo, and where each of its
+  // rows begins in it.
   function resized(state, columns) {
     state.columns = columns;
     state.column = 0;
-    const { prompt } = state;
-    state.prompt = '';
-    written(state, prompt);
-    let echo = prompt;
+    let echo = '';
+    const rowStarts = [0];
+    // Places a cell, or a character of no width, and adds its echo; a new row begins where it
+    // does not begin after the cell before it.
+    const place = (character, width) => {
+      const placed = placement(state, character, state.column);
+      if (placed.start < state.column) {
+        rowStarts.push(echo.length);
+      }
+      const shown = width === undefined ? character : echoOf(character, placed.width);
+      // The second cell of a caret, wrapped alone.
+      if (placed.width === 2 && shown.length === 2 && placed.end === 1 && placed.start > 0) {
+        rowStarts.push(echo.length + 1);
+      }
+      echo += shown;
+      state.column = placed.end;
+      return placed;
+    };
+    for (const character of state.prompt) {
+      place(character);
+    }
     let at = 0;
     for (let i = 0; i < state.characters; i++) {
       const character = String.fromCodePoint(state.line.codePointAt(at));
       at += character.length;
-      const width = state.widths[i];
-      if (width === 0 && !isC1(character.codePointAt(0))) {
+      if (state.widths[i] === 0 && !showsNothing(character)) {
         echo += character; // joins the cell before it, written just now
         state.starts[i] = state.column;
-      } else if (width === 2 && state.line.charCodeAt(at - 1) < 0x80) {
-        state.starts[i] = state.column >= columns ? 0 : state.column;
-        state.column = placed(placed(state.column, 1, columns)[1], 1, columns)[1];
-        echo += echoOf(character, width);
-      } else {
-        [state.starts[i], state.column] = placed(state.column, width, columns);
-        echo += echoOf(character, width);
+        continue;
       }
+      const placed = place(character, state.widths[i]);
+      state.widths[i] = placed.width;
+      state.starts[i] = placed.width > 0 ? placed.start : state.column;
     }
-    return echo;
+    return { echo, rowStarts };
   }
 
   // After the terminal has rewrapped its rows at a new width of `columns`: what to write to it so
   // that the prompt and the typed line stand as a terminal rewraps them, with the cursor at the
-  // line's end, where the next key edits. The terminal leaves the cursor where it falls; the
-  // prompt and the line are written again from the first row of the last line on the screen,
-  // which `buffer` (the terminal's rows, as xterm.js gives them) tells. Null where that row has
-  // left the screen, above the rows that a cursor can reach.
+  // line's end, where the next key edits. The terminal leaves the cursor on the line it has
+  // rewrapped; the prompt and the line are written again from that line's first row, which
+  // `buffer` (the terminal's rows, as xterm.js gives them) tells, and what follows is erased.
+  // Where the line is longer than the screen, its rows that have left it stay as the terminal
+  // rewrapped them, and the rest is written from the screen's first row.
   function redrawnAfterResize(state, buffer, columns) {
-    const echo = resized(state, columns);
-    let row = buffer.length - 1;
-    while (row > 0 && !buffer.getLine(row).isWrapped && buffer.getLine(row).translateToString(true) === '') {
+    const { echo, rowStarts } = resized(state, columns);
+    let row = buffer.baseY + buffer.cursorY;
+    while (row > 0 && buffer.getLine(row)?.isWrapped) {
       row--;
     }
-    while (row > 0 && buffer.getLine(row).isWrapped) {
-      row--;
-    }
-    const onScreen = row - buffer.baseY;
-    return onScreen < 0 ? null : `\x1b[${onScreen + 1};1H${echo}\x1b[J`;
+    const hidden = Math.min(Math.max(0, buffer.baseY - row), rowStarts.length - 1);
+    return `\x1b[${row + hidden - buffer.baseY + 1};1H${echo.slice(rowStarts[hidden])}\x1b[J`;
   }
 
   // A new run, at the start of a row on a screen the program has still to write.
