@@ -549,6 +549,51 @@ async function keys(browser) {
       state.written.includes('est de: 20\n'),
     json(state.written),
   );
+
+  // Keys where the page's own text is chosen are the browser's, not the terminal's: with some of
+  // the instructions selected, Ctrl+C copies; after a click on them, Ctrl+F searches. Neither
+  // types into the terminal, nor ends the program.
+  await freshPage(browser);
+  await browser.type('12');
+  await settled(browser, waitingOrEnded);
+  const leftToTheBrowser = async (choose, key) => {
+    await browser.evaluate((how) => {
+      const note = document.querySelector('.note');
+      document.activeElement.blur();
+      getSelection().removeAllRanges();
+      if (how === 'selected') {
+        const range = document.createRange();
+        range.selectNodeContents(note);
+        getSelection().addRange(range);
+      } else {
+        note.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true }));
+      }
+      window.keysLeft = [];
+      if (!window.keysWatched) {
+        window.keysWatched = true;
+        window.addEventListener('keydown', (event) => {
+          if (!['Control', 'Shift', 'Alt', 'Meta'].includes(event.key)) {
+            window.keysLeft.push(!event.defaultPrevented);
+          }
+        });
+      }
+    }, choose);
+    await browser.press(key);
+    await sleep(100);
+    return browser.evaluate(() => window.keysLeft);
+  };
+  const copied = await leftToTheBrowser('selected', 'Ctrl-C');
+  const searched = await leftToTheBrowser('clicked', 'Ctrl-F');
+  state = await settled(browser, waitingOrEnded);
+  const shown = await browser.evaluate(screenText);
+  check(
+    "keys on the page's own text are the browser's: Ctrl+C with a selection, Ctrl+F after a click",
+    json(copied) === json([true]) &&
+      json(searched) === json([true]) &&
+      state.running &&
+      shown.endsWith(`${basePrompt}12`),
+    json({ copied, searched, running: state.running, shown }),
+  );
 }
 
 async function lifecycle(browser) {
@@ -1093,7 +1138,14 @@ function phoneEdit(steps) {
           ? new CompositionEvent(type, { bubbles: true, data: init.data })
           : new InputEvent(type, { bubbles: true, cancelable: type === 'beforeinput', ...init }),
       );
-    if (kind === 'key229') {
+    if (kind === 'blur') {
+      // The keyboard put away, another app or tab and back: the terminal loses the focus, which
+      // empties its text area, and gets it again.
+      area.blur();
+      window.aireRectangle.terminal.focus();
+    } else if (kind === 'tap') {
+      document.getElementById('terminal').dispatchEvent(new MouseEvent('click', { bubbles: true }));
+    } else if (kind === 'key229') {
       const key = new KeyboardEvent('keydown', { key: 'Unidentified', bubbles: true, cancelable: true });
       Object.defineProperty(key, 'keyCode', { value: 229 });
       area.dispatchEvent(key);
@@ -1202,6 +1254,25 @@ async function phoneKeyboard(browser) {
     ['2.6\n'],
     [`${basePrompt}2.6`],
   );
+  // Whatever is no edit keeps the line: a blur and a focus, a tap on the terminal.
+  for (const between of ['blur', 'tap']) {
+    await phoneCase(
+      browser,
+      `a word committed, a ${between}, then a letter`,
+      edits([
+        ['compose', '2'],
+        ['compose', '2.'],
+        ['compose', '2.5'],
+        ['commit', '2.5'],
+        [between],
+        ['compose', '5'],
+        ['commit', '5'],
+        ['insert', '\n'],
+      ]),
+      ['2.55\n'],
+      [`${basePrompt}2.55`],
+    );
+  }
   await phoneCase(
     browser,
     'a key of code 229, then its text',
@@ -1336,6 +1407,17 @@ async function phoneKeyboard(browser) {
     'Shift+PageUp scrolls back a page, Shift+PageDown forth, typing nothing',
     up.top < up.bottom && down.top === down.bottom && typedNothing.sent.length === 40,
     json({ up, down }),
+  );
+  // Scrolled back, text from a phone's keyboard or dictation brings the prompt back into view,
+  // as a key does.
+  await browser.press('Shift-PageUp');
+  await browser.insertText('7');
+  await settled(browser, waitingOrEnded);
+  const broughtBack = await browser.evaluate(scrolledView);
+  check(
+    "scrolled back, the keyboard's text brings the prompt back into view",
+    up.top < up.bottom && broughtBack.top === broughtBack.bottom,
+    json({ up, broughtBack }),
   );
 
   if (browser.protocol !== undefined) {

@@ -40,17 +40,21 @@ const script = ascii(
     inlined('the program', read(program)),
     'globalThis.createAireRectangle = createAireRectangle;',
     '})(undefined);',
+    inlined('key_maps.js', read(join(here, 'key_maps.js'))),
     inlined('page_start.js', read(join(here, 'page_start.js'))),
   ].join('\n'),
 );
 const programCode = readFileSync(program.replace(/\.js$/, '.wasm')).toString('base64');
 // The terminal (the npm packages whose scripts the page inlines), the line discipline and the
 // console, kept as text until the first prompt is drawn.
+// The page's modules of the terminal's script: its logic, with no DOM, each tested under node
+// (key_maps.js, a module too, comes with the page's start, which needs it first).
+const pageModules = ['line_discipline.js', 'text_area_edits.js'];
 const npmScripts = { '@xterm/xterm': 'lib/xterm.js', '@xterm/addon-fit': 'lib/addon-fit.js' };
 const terminalScript = ascii(
   [
     ...Object.entries(npmScripts).map(([module, file]) => inlined(module, read(join(modules, module, file)))),
-    inlined('line_discipline.js', read(join(here, 'line_discipline.js'))),
+    ...pageModules.map((module) => inlined(module, read(join(here, module)))),
     inlined('console.js', read(join(here, 'console.js'))),
   ].join('\n'),
 );

@@ -185,6 +185,9 @@
       }
       return;
     }
+    // Whatever types brings the prompt back into view, as a key does at a terminal: text that
+    // comes by the text area's edits too.
+    terminal.scrollToBottom();
     const result = LineDiscipline.typed(discipline, data);
     showWritten();
     if (result.sent.length > 0) {
@@ -203,34 +206,17 @@
     send(result.sent);
   }
 
-  // Keys that type nothing at a terminal's prompt in the page: arrows, function and editing
-  // keys, which would send escape sequences. Ctrl-C with a selection copies it, as in a
-  // browser's other terminals; the browser then copies the selection. Shift+PageUp and
-  // Shift+PageDown scroll back and forth, as in a terminal's window; Shift+Tab leaves the
-  // terminal for what comes before it on the page, as on the rest of the page.
-  const silentKeys = /^(Arrow|Page|Home$|End$|Insert$|Delete$|F[0-9]+$)/;
+  // Each key at the terminal, as KeyMaps says: scrolled by, left to the browser, typing nothing,
+  // or the terminal's.
   terminal.attachCustomKeyEventHandler((event) => {
-    if (event.shiftKey && (event.key === 'PageUp' || event.key === 'PageDown')) {
+    const action = KeyMaps.terminalKeyAction(event, terminal.hasSelection());
+    if (action === 'scroll-up' || action === 'scroll-down') {
       if (event.type === 'keydown') {
-        terminal.scrollPages(event.key === 'PageUp' ? -1 : 1);
+        terminal.scrollPages(action === 'scroll-up' ? -1 : 1);
       }
       event.preventDefault();
-      return false;
     }
-    // By its code: WebKit names the key otherwise than Tab when Shift is down.
-    if (event.keyCode === 9 && event.shiftKey) {
-      return false;
-    }
-    if (
-      event.type === 'keydown' &&
-      event.ctrlKey &&
-      !event.altKey &&
-      event.key.toLowerCase() === 'c' &&
-      terminal.hasSelection()
-    ) {
-      return false;
-    }
-    return !silentKeys.test(event.key);
+    return action === 'terminal';
   });
   // Keys of a keyboard of keys, and pastes, come from the terminal.
   terminal.onData((data) => {
@@ -241,38 +227,32 @@
   // A phone's keyboard, dictation and input methods send no keys that say what they type (a key
   // of code 229, if any): they edit the text area's text, and say so by its input events. The
   // page takes those itself, before the terminal, which would read them late, and types what the
-  // edit changed: what it erased as erases, what it added as typing, a line end as Enter. A word
-  // being composed is typed as it grows, and one that the keyboard reopens and replaces is
-  // erased and typed again; the text area keeps the line's text for that, until a line is sent.
+  // edit changed (TextAreaEdits). A word being composed is typed as it grows, and one that the
+  // keyboard reopens and replaces is erased and typed again; the text area keeps the line's text
+  // for that, until a line is sent. What changes the text otherwise (the terminal empties it on a
+  // blur; a browser may on a focus, an app switch or a tap) types nothing: the text is taken
+  // again, then and before each edit.
   const area = terminal.textarea;
   area.setAttribute('autocomplete', 'off');
   area.setAttribute('autocorrect', 'off');
   area.setAttribute('autocapitalize', 'off');
   area.setAttribute('spellcheck', 'false');
-  let mirrored = ''; // the text area's text as the page last took it
+  const areaCopy = TextAreaEdits.newTextAreaCopy();
   function clearTextArea() {
     if (area.value !== '') {
       area.value = '';
     }
-    mirrored = '';
+    TextAreaEdits.retaken(areaCopy, '');
   }
   function areaEdited() {
-    const now = area.value;
-    let common = 0;
-    const shorter = Math.min(now.length, mirrored.length);
-    while (common < shorter && now.charCodeAt(common) === mirrored.charCodeAt(common)) {
-      common++;
+    const data = TextAreaEdits.typedByEdit(areaCopy, area.value);
+    if (data !== '') {
+      typeIn(data);
     }
-    // Never half a surrogate pair.
-    if (common > 0 && (now.charCodeAt(common - 1) & 0xfc00) === 0xd800) {
-      common--;
-    }
-    const erased = Array.from(mirrored.slice(common)).length;
-    const added = now.slice(common).replace(/\r\n?/g, '\n');
-    mirrored = now;
-    if (erased > 0 || added !== '') {
-      typeIn('\x7f'.repeat(erased) + added);
-    }
+  }
+  // After the terminal's own handlers, which were added first.
+  for (const type of ['blur', 'focus']) {
+    area.addEventListener(type, () => TextAreaEdits.retaken(areaCopy, area.value));
   }
   const keyboard = document.getElementById('terminal');
   const takenFromTheTerminal = (event) => event.stopPropagation();
@@ -309,6 +289,7 @@
     'beforeinput',
     (event) => {
       event.stopPropagation();
+      TextAreaEdits.retaken(areaCopy, area.value);
       if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
         event.preventDefault();
         typeIn('\r');

@@ -23,6 +23,8 @@ export default [
         FitAddon: 'readonly',
         createAireRectangle: 'readonly',
         LineDiscipline: 'readonly',
+        TextAreaEdits: 'readonly',
+        KeyMaps: 'readonly',
         pageStart: 'readonly',
       },
     },
@@ -32,12 +34,14 @@ export default [
     files: ['packaging/web/page_start.js'],
     languageOptions: {
       sourceType: 'script',
-      globals: { ...globals.browser, createAireRectangle: 'readonly' },
+      globals: { ...globals.browser, createAireRectangle: 'readonly', KeyMaps: 'readonly' },
     },
   },
-  // The line discipline, a classic script in the page, and a CommonJS module for node's tests.
+  // The page's modules, its logic with no DOM (the line discipline, the text area's edits, the
+  // keys), each a classic script in the page and a CommonJS module for node's tests.
   {
-    files: ['packaging/web/line_discipline.js'],
+    files: ['packaging/web/*.js'],
+    ignores: ['packaging/web/console.js', 'packaging/web/page_start.js'],
     languageOptions: { sourceType: 'script', globals: { module: 'writable' } },
   },
 ];

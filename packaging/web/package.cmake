@@ -53,13 +53,16 @@ file(WRITE ${web_build}/THIRD-PARTY.txt "${third_party_text}")
 set(AIRE_RECTANGLE_WEB_PAGE ${PROJECT_BINARY_DIR}/${AIRE_RECTANGLE_PACKAGE_FILE}
     CACHE INTERNAL "The web page")
 get_filename_component(page_name ${AIRE_RECTANGLE_WEB_PAGE} NAME)
+# Every script of the page's own (its modules, the page's start and its console), whichever
+# assemble.mjs inlines.
+file(GLOB page_scripts CONFIGURE_DEPENDS ${web_source}/*.js)
 add_custom_command(
   OUTPUT ${AIRE_RECTANGLE_WEB_PAGE} ${AIRE_RECTANGLE_WEB_PAGE}.sha256
   COMMAND ${AIRE_RECTANGLE_NODE} ${web_source}/assemble.mjs ${AIRE_RECTANGLE_WEB_PAGE} ${PROJECT_VERSION}
           $<TARGET_FILE:aire-rectangle> ${web_build}/node_modules ${web_build}/THIRD-PARTY.txt
   COMMAND ${CMAKE_COMMAND} -DFILE=${AIRE_RECTANGLE_WEB_PAGE} -P ${web_source}/../write_sha256.cmake
   DEPENDS aire-rectangle ${web_source}/assemble.mjs ${web_source}/page.html.in ${web_source}/page.css
-          ${web_source}/page_start.js ${web_source}/line_discipline.js ${web_source}/console.js ${web_modules_installed}
+          ${page_scripts} ${web_modules_installed}
   COMMENT "Writing ${page_name} and its checksum" VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${AIRE_RECTANGLE_WEB_PAGE})
 

@@ -76,21 +76,22 @@ const pageStart = (() => {
   });
 
   // Keys typed while nothing on the page has the focus: before the terminal is there, kept as the
-  // terminal would send them, for the console to type in order once it has taken over; after, the
-  // terminal's (a key on its way while the terminal was starting may come to the page itself).
-  const controls = { Enter: '\r', Backspace: '\x7f', Tab: '\t' };
-  function keyData(event) {
-    if (event.ctrlKey && !event.altKey && /^[a-z]$/i.test(event.key)) {
-      return String.fromCharCode(event.key.toUpperCase().charCodeAt(0) - 0x40);
-    }
-    if (Array.from(event.key).length === 1) {
-      return event.ctrlKey || event.metaKey ? null : event.key;
-    }
-    return controls[event.key] ?? null;
-  }
+  // terminal would send them (KeyMaps), for the console to type in order once it has taken over;
+  // after, the terminal's (a key on its way while the terminal was starting may come to the page
+  // itself). Not where the page's own text has been chosen (a click or a tap on it, or some of
+  // it selected): there the browser's keys are the browser's (Ctrl+C copies, Ctrl+F searches).
+  let pageTextChosen = false;
+  document.addEventListener(
+    'pointerdown',
+    (event) => {
+      pageTextChosen = !document.getElementById('terminal').contains(event.target);
+    },
+    true,
+  );
   window.addEventListener('keydown', (event) => {
     const nowhere = [window, document, document.documentElement, document.body].includes(event.target);
-    const data = nowhere ? keyData(event) : null;
+    const selected = !(document.getSelection()?.isCollapsed ?? true);
+    const data = nowhere && !pageTextChosen && !selected ? KeyMaps.keyData(event) : null;
     if (data === null) {
       return;
     }
