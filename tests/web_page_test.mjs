@@ -732,6 +732,90 @@ async function lifecycle(browser) {
     document.querySelector('.xterm-helper-textarea').getAttribute('aria-label'),
   );
   check("a screen reader names the terminal's input in French", label === 'Saisie du terminal', json(label));
+
+  // What a screen reader is told: each prompt, each answer and each result once, in order,
+  // whatever the keyboard. Here a phone's, whose edits send no key, with a word replaced; the
+  // page's height changed alone, as a keyboard that resizes the page does, then its width. What
+  // the page's live regions hold, then every line added to them from then on.
+  await freshPage(browser);
+  await browser.evaluate(() => {
+    const told = (node) => {
+      const region = (node.nodeType === Node.ELEMENT_NODE ? node : node.parentElement)?.closest(
+        '[aria-live]',
+      );
+      return region && region.getAttribute('aria-live') !== 'off' && !region.closest('[aria-hidden="true"]');
+    };
+    const linesOf = (text) => text.split('\n').filter((line) => line.trim() !== '');
+    window.toldLines = [...document.querySelectorAll('[aria-live]')]
+      .filter(told)
+      .flatMap((region) => linesOf(region.textContent));
+    window.toldWatch = new MutationObserver((records) => {
+      for (const record of records) {
+        if (told(record.target)) {
+          for (const node of record.addedNodes) {
+            window.toldLines.push(...linesOf(node.textContent));
+          }
+        }
+      }
+    });
+    window.toldWatch.observe(document.body, { subtree: true, childList: true });
+  });
+  await browser.evaluate(phoneEdit, [
+    ['compose', '3'],
+    ['commit', '3'],
+    ['reopen', '3'],
+    ['compose', '2.5'],
+    ['commit', '2.5'],
+    ['insertLineBreak'],
+  ]);
+  await settled(browser, waitingOrEnded);
+  const rowsBefore = await browser.evaluate(() => window.aireRectangle.terminal.rows);
+  await browser.evaluate(() => {
+    const box = document.getElementById('terminal');
+    box.style.flex = 'none';
+    box.style.height = `${box.clientHeight / 2}px`;
+  });
+  await waitFor(
+    browser,
+    (rows) => window.aireRectangle.terminal.rows < rows,
+    rowsBefore,
+    'the terminal lost rows',
+  );
+  const redrawnForHeight = await browser.evaluate(() => window.aireRectangle.record.redraws);
+  await browser.evaluate(phoneEdit, [
+    ['insert', '4'],
+    ['insert', '\n'],
+  ]);
+  await settled(browser, waitingOrEnded);
+  await boxOfColumns(browser, 40);
+  await settled(browser, waitingOrEnded);
+  const redrawnForWidth = await browser.evaluate(() => window.aireRectangle.record.redraws);
+  check(
+    'a change of height alone redraws nothing; one of width redraws the line',
+    redrawnForHeight === 0 && redrawnForWidth === 1,
+    json({ redrawnForHeight, redrawnForWidth }),
+  );
+  await browser.evaluate(phoneEdit, [
+    ['insert', 'n'],
+    ['insert', '\n'],
+  ]);
+  await settled(browser, (s) => !s.running);
+  const told = await browser.evaluate(() => window.toldLines);
+  const dialogueTold = [
+    basePrompt.trim(),
+    '2.5',
+    heightPrompt.trim(),
+    '4',
+    resultLine(10).trim(),
+    repeatQuestion.trim(),
+    'n',
+    'Programme terminé, code de retour 1. Appuyez sur Entrée pour recommencer.',
+  ];
+  check(
+    "a screen reader is told each prompt, answer and result once, in order, with a phone's keyboard",
+    json(told) === json(dialogueTold),
+    `${json(told)}\n  expected ${json(dialogueTold)}`,
+  );
   // What a screen reader is given, as the engine's accessibility tree has it (Chromium's).
   if (browser.accessibleText) {
     await freshPage(browser);
@@ -846,6 +930,18 @@ async function boxOfColumns(browser, columns) {
   while ((await browser.evaluate(() => window.aireRectangle.terminal.cols)) !== columns) {
     if (Date.now() > deadline) {
       throw new Error(`the terminal was not fitted to ${columns} columns`);
+    }
+    await sleep(10);
+  }
+}
+
+// Waits until `holds(value)`, run in the page, is true: within a bound for a busy machine, never
+// waited out by a page that does it.
+async function waitFor(browser, holds, value, what) {
+  const bound = Date.now() + 20000;
+  while (!(await browser.evaluate(holds, value))) {
+    if (Date.now() > bound) {
+      throw new Error(`${what}: not within 20 s`);
     }
     await sleep(10);
   }

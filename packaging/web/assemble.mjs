@@ -41,6 +41,7 @@ const script = ascii(
     'globalThis.createAireRectangle = createAireRectangle;',
     '})(undefined);',
     inlined('key_maps.js', read(join(here, 'key_maps.js'))),
+    inlined('page_texts.js', read(join(here, 'page_texts.js'))),
     inlined('page_start.js', read(join(here, 'page_start.js'))),
   ].join('\n'),
 );
@@ -48,7 +49,7 @@ const programCode = readFileSync(program.replace(/\.js$/, '.wasm')).toString('ba
 // The terminal (the npm packages whose scripts the page inlines), the line discipline and the
 // console, kept as text until the first prompt is drawn.
 // The page's modules of the terminal's script: its logic, with no DOM, each tested under node
-// (key_maps.js, a module too, comes with the page's start, which needs it first).
+// (key_maps.js and page_texts.js, modules too, come with the page's start, which needs them first).
 const pageModules = ['line_discipline.js', 'text_area_edits.js'];
 const npmScripts = { '@xterm/xterm': 'lib/xterm.js', '@xterm/addon-fit': 'lib/addon-fit.js' };
 const terminalScript = ascii(

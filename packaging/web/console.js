@@ -28,6 +28,18 @@
   terminal.loadAddon(fit);
   const screen = document.getElementById('terminal');
   terminal.open(screen);
+  // The terminal's own live region would hand a screen reader the prompt and the line again at
+  // each redraw and each edit of a phone's keyboard (no key ever empties it): it says nothing, and
+  // the page's own (pageStart.speak) says each line once.
+  const terminalLiveRegion = screen.querySelector('.live-region');
+  terminalLiveRegion?.setAttribute('aria-live', 'off');
+  terminalLiveRegion?.setAttribute('aria-hidden', 'true');
+  function speak(text) {
+    pageStart.speak(text);
+    if (terminalLiveRegion) {
+      terminalLiveRegion.textContent = '';
+    }
+  }
   fit.fit();
   // The terminal fills its box whenever the box changes: the window resized or turned, the button
   // shown or hidden below it, a font loaded.
@@ -81,9 +93,9 @@
   // The run of the program now shown, or none between runs.
   let run = null;
   // What the page did, for whoever tests it: every write of the program, every line sent to it
-  // and every read it waited for, in order, the exit statuses of the runs, and how often the
-  // screen reader's mode was put off for a long write.
-  const record = { events: [], statuses: [], written: '', refused: 0, readerModeOffs: 0 };
+  // and every read it waited for, in order, the exit statuses of the runs, how often the
+  // screen reader's mode was put off for a long write, and how often the line was redrawn.
+  const record = { events: [], statuses: [], written: '', refused: 0, readerModeOffs: 0, redraws: 0 };
   // A request the page's policy refused would be one all the same.
   document.addEventListener('securitypolicyviolation', () => {
     record.refused++;
@@ -193,6 +205,11 @@
     if (result.sent.length > 0) {
       record.events.push({ enter: performance.now(), sent: result.sent });
       clearTextArea();
+      for (const line of result.sent) {
+        if (line !== null) {
+          speak(line);
+        }
+      }
     }
     if (result.status !== null) {
       dropSent();
@@ -350,8 +367,15 @@
   // The terminal rewraps its rows at a new width but leaves the cursor where it falls: once all
   // that was written before is drawn, and before anything more is, the prompt and the line are
   // written again where they now stand.
+  // A change of height alone (a phone's keyboard that resizes the page) rewraps nothing and
+  // redraws nothing.
   let resizedTo = null;
+  let columnsDrawn = terminal.cols;
   terminal.onResize(({ cols }) => {
+    if (cols === columnsDrawn) {
+      return;
+    }
+    columnsDrawn = cols;
     resizedTo = cols;
     redrawWhenDrawn();
   });
@@ -362,6 +386,7 @@
     const redrawn = LineDiscipline.redrawnAfterResize(discipline, terminal.buffer.active, resizedTo);
     resizedTo = null;
     if (run !== null && redrawn !== null) {
+      record.redraws++;
       show(redrawn);
     }
   }
@@ -376,7 +401,7 @@
   // when the program waits, or lets the page have its turn, or before an echo.
   let unshown = '';
   let unshownEvents = [];
-  function pageWrite(stream, bytes) {
+  function pageWrite(stream, bytes, spokenAlready = false) {
     if (run === null) {
       return;
     }
@@ -388,6 +413,9 @@
     }
     const shown = text.replace(eraseScrollback, '');
     LineDiscipline.written(discipline, shown);
+    if (!spokenAlready) {
+      speak(text);
+    }
     unshown += shown;
     unshownEvents.push(event);
     return event;
@@ -434,18 +462,6 @@
     });
   }
 
-  // The text in rows of at most `columns`, each broken after a word, as a person would break it.
-  function wordWrapped(text, columns) {
-    const rows = [''];
-    for (const word of text.split(/(?<= )/)) {
-      if (rows[rows.length - 1].length + word.trimEnd().length > columns && rows[rows.length - 1] !== '') {
-        rows.push('');
-      }
-      rows[rows.length - 1] += word;
-    }
-    return rows.map((row) => row.slice(0, columns)).join('\r\n');
-  }
-
   function end(status) {
     if (run === null) {
       return;
@@ -454,12 +470,10 @@
     run = null;
     reader = null;
     record.statuses.push(status);
-    const message = `\r\n\x1b[7m${wordWrapped(
-      ` Programme terminé, code de retour ${status}. Appuyez sur Entrée pour recommencer. `,
-      terminal.cols,
-    )}\x1b[0m\r\n`;
+    const message = PageTexts.endLine(status, terminal.cols);
     LineDiscipline.written(discipline, message);
     show(message);
+    speak(PageTexts.endText(status));
     restart.hidden = false;
     restart.focus();
   }
@@ -513,8 +527,9 @@
   function takeOverFirstRun() {
     const side = begin();
     const first = pageStart.takeOver({ ...side, typeIn, focus: () => terminal.focus() });
+    // Their lines were spoken as they came.
     for (const write of first.writes) {
-      const event = pageWrite(write.stream, write.bytes);
+      const event = pageWrite(write.stream, write.bytes, true);
       if (event !== undefined) {
         event.drawn = write.drawn;
       }

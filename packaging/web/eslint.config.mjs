@@ -25,6 +25,7 @@ export default [
         LineDiscipline: 'readonly',
         TextAreaEdits: 'readonly',
         KeyMaps: 'readonly',
+        PageTexts: 'readonly',
         pageStart: 'readonly',
       },
     },
@@ -34,7 +35,12 @@ export default [
     files: ['packaging/web/page_start.js'],
     languageOptions: {
       sourceType: 'script',
-      globals: { ...globals.browser, createAireRectangle: 'readonly', KeyMaps: 'readonly' },
+      globals: {
+        ...globals.browser,
+        createAireRectangle: 'readonly',
+        KeyMaps: 'readonly',
+        PageTexts: 'readonly',
+      },
     },
   },
   // The page's modules, its logic with no DOM (the line discipline, the text area's edits, the

@@ -26,17 +26,33 @@ const pageStart = (() => {
     return {};
   }
 
+  // What a screen reader is told, for the whole page: each line of the text given, once, as it
+  // comes (the program's lines, the lines typed once they are sent, the end of a run), in a live
+  // region that keeps the last few, not the terminal's own, which is given the whole screen again
+  // at each redraw and each edit of a phone's keyboard.
+  const spoken = document.getElementById('spoken');
+  const spokenKept = 20;
+  function speak(text) {
+    for (const line of PageTexts.spokenLines(text)) {
+      const said = document.createElement('p');
+      said.textContent = line;
+      spoken.append(said);
+    }
+    while (spoken.childElementCount > spokenKept) {
+      spoken.firstElementChild.remove();
+    }
+  }
+
   // The first run, until the console takes it: its writes, kept and shown in plain text, its
   // read that waits, its exit status, and the keys typed meanwhile.
   const first = { writes: [], read: null, status: null, typed: [], console: null };
   const early = document.getElementById('early');
   const decoder = new TextDecoder();
-  // eslint-disable-next-line no-control-regex -- an escape sequence begins with ESC
-  const sequence = /\x1b\[[0-9;?!]*[A-Za-z]/g;
   function shownEarly(stream, bytes) {
     const text = decoder.decode(bytes, { stream: true });
     // The clearing at the start leaves an empty screen, which the box is already.
-    early.textContent += text.replace(sequence, '');
+    early.textContent += PageTexts.withoutSequences(text);
+    speak(text);
     const write = { stream, bytes, drawn: undefined };
     requestAnimationFrame((at) => {
       write.drawn = at;
@@ -142,6 +158,7 @@ const pageStart = (() => {
 
   return {
     instantiateWasm,
+    speak,
     // The console takes the first run over: it gets what was kept, and what comes from now on.
     takeOver(console) {
       first.console = console;

@@ -1,0 +1,51 @@
+// The program's output and the page's own texts as the page shows and speaks them: without the
+// escape sequences that only a terminal obeys, in the lines that a screen reader is given, and
+// the line that says a run has ended, broken between words at the terminal's width. Plain
+// functions of text, with no page: the page's scripts give them what they show, the tests texts
+// under node.
+'use strict';
+const PageTexts = (() => {
+  // eslint-disable-next-line no-control-regex -- an escape sequence begins with ESC
+  const sequence = /\x1b\[[0-9;?!]*[A-Za-z]/g;
+
+  function withoutSequences(text) {
+    return text.replace(sequence, '');
+  }
+
+  // The lines that a piece of text says, as a screen reader is given them: its escape sequences
+  // and its empty lines left out, each line without the blanks around it. A piece not ended by a
+  // line end (a prompt, which waits for its answer) is a line too.
+  function spokenLines(text) {
+    return withoutSequences(text)
+      .split(/\r\n?|\n/)
+      .map((line) => line.trim())
+      .filter((line) => line !== '');
+  }
+
+  // The text in rows of at most `columns`, each broken after a word, as a person would break it.
+  function wordWrapped(text, columns) {
+    const rows = [''];
+    for (const word of text.split(/(?<= )/)) {
+      if (rows[rows.length - 1].length + word.trimEnd().length > columns && rows[rows.length - 1] !== '') {
+        rows.push('');
+      }
+      rows[rows.length - 1] += word;
+    }
+    return rows.map((row) => row.slice(0, columns));
+  }
+
+  // What the page says when a run has ended with `status`.
+  function endText(status) {
+    return `Programme terminé, code de retour ${status}. Appuyez sur Entrée pour recommencer.`;
+  }
+
+  // The end line as the terminal shows it, `columns` wide: in reverse video, on rows of its own.
+  function endLine(status, columns) {
+    return `\r\n\x1b[7m${wordWrapped(` ${endText(status)} `, columns).join('\r\n')}\x1b[0m\r\n`;
+  }
+
+  return { withoutSequences, spokenLines, wordWrapped, endText, endLine };
+})();
+if (typeof module === 'object') {
+  module.exports = PageTexts;
+}
