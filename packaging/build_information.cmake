@@ -93,12 +93,19 @@ endfunction()
 # elsewhere, in `out` (the packages' order).
 function(origins_of packages out)
   # Read from apt's lists and dpkg's status alone, not from apt's binary cache, which an apt-get
-  # running meanwhile (another build's package installed, say) may be writing anew.
-  set(apt_cache apt-cache -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=)
+  # running meanwhile (another build's package installed, say) may be writing anew; and from a
+  # copy of dpkg's status, taken at once: dpkg replaces the file whole when a package comes or
+  # goes, and apt, which reads it more than once, would find it out of sync.
+  execute_process(COMMAND apt-config shell status Dir::State::status/f OUTPUT_VARIABLE line COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX REPLACE "^status='([^']*)'.*$" "\\1" dpkg_status "${line}")
+  set(status_copy ${PROJECT_BINARY_DIR}/dpkg-status-for-apt)
+  file(COPY_FILE ${dpkg_status} ${status_copy})
+  set(apt_cache apt-cache -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache= -o Dir::State::status=${status_copy})
   execute_process(COMMAND ${apt_cache} policy OUTPUT_VARIABLE archives RESULT_VARIABLE archives_status
                   ERROR_VARIABLE archives_error)
   execute_process(COMMAND ${apt_cache} policy ${packages} OUTPUT_VARIABLE policies RESULT_VARIABLE status
                   ERROR_VARIABLE error)
+  file(REMOVE ${status_copy})
   if(NOT archives_status EQUAL 0 OR NOT status EQUAL 0)
     message(FATAL_ERROR "apt-cache policy did not answer (${archives_error}${error}): the build information "
                         "cannot say where its packages came from")
