@@ -1203,6 +1203,62 @@ async function phone(browser) {
       ending.join(' ').trim().split(/ +/).join(' ') === words.join(' ').trim(),
     json(ending),
   );
+  // An on-screen keyboard over the lower half of the page, as Safari's lays itself over it (the
+  // visual viewport, the part left visible, shrinks; the page does not): from the fifth
+  // calculation on, the prompt would be under it. The prompt stands above it.
+  await freshPage(browser);
+  await browser.type('2\n3\no\n'.repeat(5));
+  await settled(browser, waitingOrEnded);
+  // Over half the page, as a phone held upright; over three quarters, as one turned.
+  for (const part of [2, 4]) {
+    const rowsBefore = await browser.evaluate(() => window.aireRectangle.terminal.rows);
+    const left = await browser.evaluate((divided) => {
+      const height = Math.floor(window.innerHeight / divided);
+      Object.defineProperty(window.visualViewport, 'height', { get: () => height, configurable: true });
+      window.visualViewport.dispatchEvent(new Event('resize'));
+      return height;
+    }, part);
+    await waitFor(
+      browser,
+      (rows) => window.aireRectangle.terminal.rows < rows,
+      rowsBefore,
+      'the terminal lost rows',
+    );
+    await settled(browser, waitingOrEnded);
+    const prompt = await browser.evaluate(() => {
+      const { terminal } = window.aireRectangle;
+      const box = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+      const row = box.height / terminal.rows;
+      const cursor = terminal.buffer.active.cursorY;
+      return {
+        bottom: box.top + (cursor + 1) * row,
+        row: terminal.buffer.active.getLine(terminal.buffer.active.baseY + cursor).translateToString(true),
+      };
+    });
+    check(
+      `with a keyboard over all but the top ${left} px of the page, the prompt stands above it`,
+      prompt.bottom <= left && prompt.row.startsWith(basePrompt.trim()),
+      json({ prompt, left }),
+    );
+  }
+  // The keyboard put away: the page as it was.
+  const rowsUnder = await browser.evaluate(() => window.aireRectangle.terminal.rows);
+  await browser.evaluate(() => {
+    delete window.visualViewport.height;
+    window.visualViewport.dispatchEvent(new Event('resize'));
+  });
+  await waitFor(
+    browser,
+    (rows) => window.aireRectangle.terminal.rows > rows,
+    rowsUnder,
+    'the terminal got its rows back',
+  );
+  const back = await browser.evaluate(() => ({
+    note: document.querySelector('.note').getBoundingClientRect().height > 0,
+    height: document.documentElement.style.height,
+  }));
+  check('the keyboard put away, the page is as it was', back.note && back.height === '', json(back));
+
   // Whoever asks for less motion gets a cursor that does not blink (where the engine's driver
   // can ask for it).
   if (browser.reduceMotion) {

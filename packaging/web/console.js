@@ -44,6 +44,17 @@
   // The terminal fills its box whenever the box changes: the window resized or turned, the button
   // shown or hidden below it, a font loaded.
   new ResizeObserver(() => fit.fit()).observe(screen);
+  // An on-screen keyboard resizes the page where the browser follows the page's viewport
+  // (interactive-widget=resizes-content); where it lays itself over the page instead (Safari's),
+  // the page takes the height left visible above it, the instructions set aside meanwhile (the
+  // page's styles, under keyboard-over), so that the terminal, and its prompt at its foot, stand
+  // above the keyboard at any height. A pinch's zoom is left as it is.
+  const visible = window.visualViewport;
+  visible?.addEventListener('resize', () => {
+    const over = Math.abs(visible.scale - 1) < 0.01 && window.innerHeight - visible.height >= 1;
+    document.documentElement.classList.toggle('keyboard-over', over);
+    document.documentElement.style.height = over ? `${visible.height}px` : '';
+  });
   // A tap or a click anywhere on the terminal gives it the keyboard. On a touch screen the
   // on-screen keyboard comes up again even where the terminal kept the focus when it was put
   // away: the focus is given anew.
