@@ -660,6 +660,35 @@ async function lifecycle(browser) {
     );
   }
 
+  // Keys typed at once after the Enter that starts a run again, before the program has written
+  // anything (its clearing of the screen, then its prompt): their echo comes after the prompt.
+  await freshPage(browser);
+  await browser.type('2\n3\nn\n');
+  await settled(browser, (s) => !s.running);
+  await browser.evaluate(() => {
+    const { terminal } = window.aireRectangle;
+    terminal.focus();
+    terminal.input('\r');
+    terminal.input('5');
+    terminal.input('\r');
+  });
+  await settled(browser, (s) => s.running && s.waiting && s.written.includes(heightPrompt));
+  check(
+    'keys typed the moment a run starts again are echoed after its prompt',
+    json(await browser.evaluate(viewportText)) === json([`${basePrompt}5`, heightPrompt.trimEnd()]),
+    json(await browser.evaluate(viewportText)),
+  );
+  // Likewise what comes after that Enter in one piece (a paste, a phone's keyboard's text).
+  await browser.type('1\nn\n');
+  await settled(browser, (s) => !s.running);
+  await browser.evaluate(() => window.aireRectangle.terminal.paste('\n6\n'));
+  await settled(browser, (s) => s.running && s.waiting && s.written.includes(heightPrompt));
+  check(
+    'what comes after the Enter that starts a run again is typed into it',
+    json(await browser.evaluate(viewportText)) === json([`${basePrompt}6`, heightPrompt.trimEnd()]),
+    json(await browser.evaluate(viewportText)),
+  );
+
   // Keys typed ahead of the end: lines the program did not read, a line not ended, an Enter
   // after N. The Enter starts the next run at once; the finished run stays readable, and the
   // new run reads nothing that was typed for the old one.

@@ -202,10 +202,22 @@
   // program has ended is not typed.
   function typeIn(data) {
     if (run === null) {
-      // Between runs, Enter starts the next one; nothing else is typed.
-      if (/[\r\n]/.test(data)) {
+      // Between runs, Enter starts the next one, and what comes after it is typed there; nothing
+      // else is typed.
+      const enter = /\r\n?|\n/.exec(data);
+      if (enter !== null) {
         start();
+        const after = data.slice(enter.index + enter[0].length);
+        if (after !== '') {
+          typeIn(after);
+        }
       }
+      return;
+    }
+    // Until the program's first write (its clearing of the screen, which would erase an echo
+    // drawn before it, and its first prompt), what is typed waits, then is typed after it.
+    if (!run.hasWritten) {
+      run.typedBeforeItsFirstWrite.push(data);
       return;
     }
     // Whatever types brings the prompt back into view, as a key does at a terminal: text that
@@ -429,6 +441,12 @@
     }
     unshown += shown;
     unshownEvents.push(event);
+    if (!run.hasWritten) {
+      run.hasWritten = true;
+      for (const data of run.typedBeforeItsFirstWrite.splice(0)) {
+        typeIn(data);
+      }
+    }
     return event;
   }
 
@@ -502,7 +520,11 @@
     clearTextArea();
     reader = null;
     show('\x1b[!p\x1b[?45h');
-    const thisRun = { decoders: { 1: new TextDecoder(), 2: new TextDecoder() } };
+    const thisRun = {
+      decoders: { 1: new TextDecoder(), 2: new TextDecoder() },
+      hasWritten: false,
+      typedBeforeItsFirstWrite: [],
+    };
     run = thisRun;
     terminal.focus();
     return {
