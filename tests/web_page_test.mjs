@@ -660,6 +660,22 @@ async function lifecycle(browser) {
     );
   }
 
+  // A run that its WebAssembly stops ends with status 139, as a segmentation fault ends a
+  // program, instead of leaving the page waiting: the error as the engine raises it.
+  await freshPage(browser);
+  await browser.evaluate(() =>
+    window.dispatchEvent(
+      new ErrorEvent('error', { error: new WebAssembly.RuntimeError('memory access out of bounds') }),
+    ),
+  );
+  state = await settled(browser, (s) => !s.running);
+  check(
+    'a run its WebAssembly stops ends with status 139, the page offering to start again',
+    json(state.statuses) === json([139]) &&
+      (await browser.evaluate(screenText)).includes('code de retour 139'),
+    json(state.statuses),
+  );
+
   // Keys typed at once after the Enter that starts a run again, before the program has written
   // anything (its clearing of the screen, then its prompt): their echo comes after the prompt.
   await freshPage(browser);
@@ -1161,6 +1177,35 @@ async function longLine(browser) {
     'the answer to a pasted line of 10^6 digits is on the screen within 5 s of the paste',
     answered.drawn - pasted.enter < 5000,
     `${(answered.drawn - pasted.enter).toFixed(0)} ms`,
+  );
+  // Three long lines queued apart, each longer than a read's room, read in order: a read given
+  // more than its room would write past the program's buffer.
+  await freshPage(browser);
+  await browser.evaluate(() => {
+    const { terminal } = window.aireRectangle;
+    terminal.paste(`${'0'.repeat(4999)}2\n`);
+    terminal.paste(`${'0'.repeat(4999)}3\n`);
+    terminal.paste(`${'0'.repeat(4999)}0\n`);
+    terminal.paste('n\n');
+  });
+  const queued = await settled(browser, (s) => !s.running, 120);
+  check(
+    'three long lines queued apart are read whole, in order',
+    json(queued.statuses) === json([1]) &&
+      queued.written.includes(resultLine(6)) &&
+      queued.written.includes(`${notANumber}\n`) === false,
+    json({ statuses: queued.statuses, written: queued.written.slice(-300) }),
+  );
+  // Erased inside a long paste: Backspace takes its last digits, the program gets the rest.
+  await freshPage(browser);
+  await browser.evaluate(() => window.aireRectangle.terminal.paste(`${'0'.repeat(3000)}7`));
+  await browser.press('Backspace');
+  await browser.type('5\n2\nn\n');
+  const erased = await settled(browser, (s) => !s.running, 120);
+  check(
+    'Backspace at the end of a long paste erases its last digit, and only it',
+    erased.written.includes(resultLine(10)),
+    erased.written.slice(-200),
   );
   // A paste of 10^5 lines, a calculation each three: all answered within 5 s (a queue shifted
   // line by line, or a line sent at a time, takes longer).

@@ -50,7 +50,7 @@ const programCode = readFileSync(program.replace(/\.js$/, '.wasm')).toString('ba
 // console, kept as text until the first prompt is drawn.
 // The page's modules of the terminal's script: its logic, with no DOM, each tested under node
 // (key_maps.js and page_texts.js, modules too, come with the page's start, which needs them first).
-const pageModules = ['line_discipline.js', 'text_area_edits.js'];
+const pageModules = ['line_discipline.js', 'text_area_edits.js', 'read_queue.js'];
 const npmScripts = { '@xterm/xterm': 'lib/xterm.js', '@xterm/addon-fit': 'lib/addon-fit.js' };
 const terminalScript = ascii(
   [

@@ -94,7 +94,7 @@
     });
   }
   function readerModeBack() {
-    const waiting = run === null || (reader !== null && head === sent.length);
+    const waiting = run === null || (reader !== null && ReadQueue.isEmpty(queue));
     if (readerModeOff && undrawn === 0 && unshown === '' && waiting) {
       readerModeOff = false;
       terminal.options.screenReaderMode = true;
@@ -122,75 +122,27 @@
   }
   const discipline = LineDiscipline.newLineDiscipline((code) => unicode.wcwidth(code), terminal.cols);
 
-  // What has been sent and not yet read, in order: texts as UTF-8, and null for the end of the
-  // input (Ctrl-D on an empty line). Read from `head` on, so that a paste of a million lines is
-  // taken in as many steps, not in a million shifts of the queue.
-  let sent = [];
-  let head = 0;
-  let reader = null; // the program's read, waiting for typing: { room, resolve }
+  // What has been sent and not yet read (ReadQueue), and the program's read, waiting for typing:
+  // { room, resolve }.
+  const queue = ReadQueue.newReadQueue();
+  let reader = null;
 
-  // Lines typed together are sent as one piece of UTF-8 (a paste of a million lines as one).
   function send(texts) {
-    let together = [];
-    for (const text of texts) {
-      if (text === null) {
-        sentTogether(together);
-        together = [];
-        sent.push(null);
-      } else {
-        together.push(text);
-      }
-    }
-    sentTogether(together);
+    ReadQueue.send(queue, texts);
     if (reader !== null) {
       sliceStart = performance.now();
     }
     giveToReader();
   }
-  function sentTogether(texts) {
-    if (texts.length > 0) {
-      sent.push(encoder.encode(texts.join('')));
-    }
-  }
 
-  function dropSent() {
-    sent = [];
-    head = 0;
-  }
-
-  // The program's read gets as much of what was sent as it has room for, lines typed ahead
-  // together, up to the end of the input, which it gets alone.
+  // The program's read, where it waits, gets what it has room for.
   function giveToReader() {
-    if (reader === null || head === sent.length) {
+    if (reader === null) {
       return;
     }
-    const pieces = [];
-    let length = 0;
-    if (sent[head] === null) {
-      head++;
-    } else {
-      while (head < sent.length && sent[head] !== null && length < reader.room) {
-        const piece = sent[head];
-        const taken = piece.subarray(0, reader.room - length);
-        pieces.push(taken);
-        length += taken.length;
-        if (taken.length === piece.length) {
-          head++;
-        } else {
-          sent[head] = piece.subarray(taken.length);
-        }
-      }
-    }
-    if (head === sent.length) {
-      dropSent();
-    }
-    const taken = pieces.length === 1 ? pieces[0] : new Uint8Array(length);
-    if (pieces.length > 1) {
-      let at = 0;
-      for (const piece of pieces) {
-        taken.set(piece, at);
-        at += piece.length;
-      }
+    const taken = ReadQueue.take(queue, reader.room);
+    if (taken === null) {
+      return;
     }
     const { resolve } = reader;
     reader = null;
@@ -235,7 +187,7 @@
       }
     }
     if (result.status !== null) {
-      dropSent();
+      ReadQueue.clear(queue);
       show(result.echo);
       end(result.status);
       return;
@@ -480,7 +432,7 @@
   function pageRead(room) {
     return new Promise((resolve) => {
       reader = { room, resolve };
-      if (head === sent.length) {
+      if (ReadQueue.isEmpty(queue)) {
         showWritten();
       } else if (performance.now() - sliceStart > slice) {
         showWritten();
@@ -516,7 +468,7 @@
     record.events = [];
     record.written = '';
     LineDiscipline.restarted(discipline);
-    dropSent();
+    ReadQueue.clear(queue);
     clearTextArea();
     reader = null;
     show('\x1b[!p\x1b[?45h');
@@ -534,7 +486,7 @@
         }
       },
       pageRead: (room) => (run === thisRun ? pageRead(room) : new Promise(() => {})),
-      pageHasTypedAhead: () => run === thisRun && head < sent.length,
+      pageHasTypedAhead: () => run === thisRun && !ReadQueue.isEmpty(queue),
       onExit: (status) => {
         if (run === thisRun) {
           end(status);
@@ -581,12 +533,23 @@
     terminal.write('', () => requestAnimationFrame(() => document.getElementById('early').remove()));
   }
 
+  // A run that the WebAssembly stops (an access out of its memory, say) would leave the page
+  // waiting for nothing: it ends, as a program that a segmentation fault ends, with status 139.
+  const stopped = (error) => {
+    if (error instanceof WebAssembly.RuntimeError && run !== null) {
+      ReadQueue.clear(queue);
+      end(139);
+    }
+  };
+  window.addEventListener('error', (event) => stopped(event.error));
+  window.addEventListener('unhandledrejection', (event) => stopped(event.reason));
+
   restart.addEventListener('click', start);
   window.aireRectangle = {
     terminal,
     record,
     running: () => run !== null,
-    waiting: () => reader !== null && head === sent.length,
+    waiting: () => reader !== null && ReadQueue.isEmpty(queue),
     drawn: () => undrawn === 0 && unshown === '',
   };
   takeOverFirstRun();

@@ -24,6 +24,7 @@ export default [
         createAireRectangle: 'readonly',
         LineDiscipline: 'readonly',
         TextAreaEdits: 'readonly',
+        ReadQueue: 'readonly',
         KeyMaps: 'readonly',
         PageTexts: 'readonly',
         pageStart: 'readonly',
@@ -48,6 +49,6 @@ export default [
   {
     files: ['packaging/web/*.js'],
     ignores: ['packaging/web/console.js', 'packaging/web/page_start.js'],
-    languageOptions: { sourceType: 'script', globals: { module: 'writable' } },
+    languageOptions: { sourceType: 'script', globals: { module: 'writable', TextEncoder: 'readonly' } },
   },
 ];
