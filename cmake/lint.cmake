@@ -22,7 +22,7 @@ include(${PROJECT_SOURCE_DIR}/packaging/web/npm_modules.cmake)
 set(web_source ${PROJECT_SOURCE_DIR}/packaging/web)
 set(javascript_lint ${PROJECT_BINARY_DIR}/javascript-lint)
 file(GLOB javascript_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${web_source}/*.js ${web_source}/*.mjs
-     ${PROJECT_SOURCE_DIR}/tests/*.mjs)
+     ${PROJECT_SOURCE_DIR}/tests/*.mjs ${PROJECT_SOURCE_DIR}/tests/support/*.mjs ${PROJECT_SOURCE_DIR}/bench/*.mjs)
 npm_modules_from_lock(${javascript_lint} javascript_modules_installed)
 # The configuration beside the modules, where its imports find them; its patterns are read from
 # the top of the sources, where ESLint runs.

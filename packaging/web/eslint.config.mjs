@@ -9,7 +9,7 @@ export default [
   // page run in it, where the browser's globals are.
   { files: ['**/*.mjs'], languageOptions: { sourceType: 'module', globals: globals.node } },
   {
-    files: ['tests/web_page_test.mjs'],
+    files: ['tests/web_*_test.mjs', 'tests/support/*.mjs', 'bench/*.mjs'],
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
   },
   // The page's own script, a classic script after xterm.js's and the program's.

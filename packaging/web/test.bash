@@ -8,7 +8,7 @@ test_package() {
   download=$(mktemp -d)
   cp "$package" "$download/"
   for engine in chromium firefox webkit; do
-    node tests/web_page_test.mjs "$engine" lifecycle "$download/$name" "build/$preset/tests/dialogues.json" \
+    node tests/web_lifecycle_test.mjs "$engine" lifecycle "$download/$name" "build/$preset/tests/dialogues.json" \
       "build/$preset/packaging/web/node_modules"
   done
   rm -rf "$download"

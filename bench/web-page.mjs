@@ -1,0 +1,155 @@
+// The web edition's page measured in Chromium, Firefox or WebKit, for bench/web-page: cold and
+// warm loads, the first prompt, long pastes' times and memory:
+//   node bench/web-page.mjs ENGINE GROUP PAGE DIALOGUES_JSON NODE_MODULES
+// GROUP: timings, paste_timings. Prints its figures.
+import { readFileSync, readdirSync } from 'node:fs';
+import {
+  engine,
+  sleep,
+  settled,
+  waitingOrEnded,
+  freshPage,
+  check,
+  pastedLinesTime,
+  runGroups,
+} from '../tests/support/web_page.mjs';
+
+// Not a test: the timings that HACKING gives, printed, each the median of 9 loads. A cold load
+// is a new tab in a browser that has started: the time from the start of its load to the first
+// prompt on the screen (the start of the frame that draws it), to the page's first paint as the
+// engine reports it (where it does), and to the terminal ready for typing (in Chromium, its processor also
+// slowed down 4 and 6 times, as a slow phone's); then the same page loaded again in its tab, its
+// code compiled already (a warm load); and from Enter to the area on the screen.
+async function timings(browser) {
+  const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
+  const samples = 9;
+  const rates = browser.protocol === undefined ? [1] : [1, 4, 6];
+  for (const rate of rates) {
+    const firsts = [];
+    const readies = [];
+    const painted = [];
+    for (let i = 0; i < samples; i++) {
+      await browser.newTab();
+      if (rate > 1) {
+        await browser.protocol('Emulation.setCPUThrottlingRate', { rate });
+      }
+      await freshPage(browser);
+      const state = await browser.evaluate(() => ({
+        first: window.aireRectangle.record.events.find((event) => event.stream === 1).drawn,
+        ready: window.aireRectangle.record.terminalReady,
+        painted: performance
+          .getEntriesByType('paint')
+          .find((entry) => entry.name === 'first-contentful-paint')?.startTime,
+      }));
+      firsts.push(state.first);
+      readies.push(state.ready);
+      painted.push(state.painted ?? NaN);
+    }
+    const slowed = rate > 1 ? `, the processor slowed down ${rate} times` : '';
+    console.log(
+      `${engine}: cold load${slowed}: first prompt on the screen ${median(firsts).toFixed(0)} ms after the start ` +
+        `of the load (the frame that draws it), the page's first paint at ${median(painted).toFixed(0)} ms, ` +
+        `the terminal ready at ${median(readies).toFixed(0)} ms (median of ${samples})`,
+    );
+  }
+  if (rates.length > 1) {
+    await browser.protocol('Emulation.setCPUThrottlingRate', { rate: 1 });
+  }
+  const firsts = [];
+  const answers = [];
+  for (let i = 0; i < samples; i++) {
+    await freshPage(browser);
+    await browser.type('2.5\n4\n');
+    const state = await settled(browser, waitingOrEnded);
+    const events = state.events;
+    firsts.push(events.find((event) => event.stream === 1).drawn);
+    const answer = events.findIndex((event) => event.text !== undefined && event.text.includes('est de:'));
+    const enter = events
+      .slice(0, answer)
+      .reverse()
+      .find((event) => event.enter !== undefined);
+    answers.push(events[answer].drawn - enter.enter);
+  }
+  console.log(
+    `${engine}: warm load: first prompt ${median(firsts).toFixed(0)} ms after the start of the load, ` +
+      `area ${median(answers).toFixed(1)} ms after Enter (median of ${samples})`,
+  );
+  check('timings taken', firsts.length === samples);
+}
+
+// The memory of a process and all its descendants (the browser's processes), in MB: their
+// resident set sizes added up, from /proc.
+function treeMemory(root) {
+  const children = new Map();
+  const resident = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(entry)) {
+      continue;
+    }
+    try {
+      const status = readFileSync(`/proc/${entry}/status`, 'utf8');
+      const parent = Number(/^PPid:\s+(\d+)/m.exec(status)[1]);
+      const rss = /^VmRSS:\s+(\d+)/m.exec(status);
+      resident.set(Number(entry), rss ? Number(rss[1]) : 0);
+      children.set(parent, [...(children.get(parent) ?? []), Number(entry)]);
+    } catch {
+      // gone since it was listed
+    }
+  }
+  let total = 0;
+  const pending = [root];
+  while (pending.length > 0) {
+    const pid = pending.pop();
+    total += resident.get(pid) ?? 0;
+    pending.push(...(children.get(pid) ?? []));
+  }
+  return total / 1024;
+}
+
+// Not a test: a pasted line of N digits, then the rest of a calculation: the time from the
+// paste to the answer on the screen, and the browser's memory at its peak beyond what it held
+// before the paste (sampled every 50 ms).
+async function pasteTimings(browser, digits) {
+  await freshPage(browser);
+  await sleep(500);
+  const before = treeMemory(browser.pid());
+  let peak = before;
+  const sampler = setInterval(() => {
+    peak = Math.max(peak, treeMemory(browser.pid()));
+  }, 50);
+  const pasted = await browser.evaluate((n) => {
+    const at = performance.now();
+    window.aireRectangle.terminal.paste(`${'1'.repeat(n)}\n2\n3\nn\n`);
+    return at;
+  }, digits);
+  const state = await settled(browser, (s) => !s.running, 900);
+  clearInterval(sampler);
+  const answer = state.events.find((event) => event.text !== undefined && event.text.includes('est de:'));
+  console.log(
+    `${engine}: a pasted line of ${digits} digits: the answer on the screen ` +
+      `${(answer.drawn - pasted).toFixed(0)} ms after the paste, ${(peak - before).toFixed(0)} MB more memory at the peak`,
+  );
+  return state;
+}
+
+// Not a test: the same, printed.
+async function pastedLinesTimings(browser, lines) {
+  const millis = await pastedLinesTime(browser, lines);
+  console.log(
+    `${engine}: a paste of ${lines} lines: the last of its answers on the screen ${millis} ms after the paste`,
+  );
+  return millis !== null;
+}
+
+async function pasteTimingGroup(browser) {
+  const digits = engine === 'chromium' ? [1000000, 10000000] : [1000000];
+  for (const n of digits) {
+    const state = await pasteTimings(browser, n);
+    check(`the paste of ${n} digits timed`, state.statuses[0] === 1);
+  }
+  for (const lines of [100002, 1000002]) {
+    check(`the paste of ${lines} lines timed`, await pastedLinesTimings(browser, lines));
+  }
+}
+
+await runGroups({ timings, paste_timings: pasteTimingGroup });
