@@ -10,7 +10,6 @@ import {
   waitingOrEnded,
   freshPage,
   check,
-  pastedLinesTime,
   runGroups,
 } from '../tests/support/web_page.mjs';
 
@@ -106,10 +105,13 @@ function treeMemory(root) {
   return total / 1024;
 }
 
-// Not a test: a pasted line of N digits, then the rest of a calculation: the time from the
-// paste to the answer on the screen, and the browser's memory at its peak beyond what it held
-// before the paste (sampled every 50 ms).
-async function pasteTimings(browser, digits) {
+// Not a test: a paste, made in the page of `times` copies of `repeat` then `after` (a line of N
+// digits then the rest of a calculation, or N lines, a calculation each three): the time from the
+// paste to the last answer on the screen, the browser's memory at its peak beyond what it held
+// before the paste (its processes' resident sizes, sampled every 50 ms), and the longest time
+// between two frames that the page drew meanwhile (from a frame counter of its own, run in the
+// page from the paste on).
+async function measuredPaste(browser, { repeat, times, after }) {
   await freshPage(browser);
   await sleep(500);
   const before = treeMemory(browser.pid());
@@ -117,38 +119,74 @@ async function pasteTimings(browser, digits) {
   const sampler = setInterval(() => {
     peak = Math.max(peak, treeMemory(browser.pid()));
   }, 50);
-  const pasted = await browser.evaluate((n) => {
-    const at = performance.now();
-    window.aireRectangle.terminal.paste(`${'1'.repeat(n)}\n2\n3\nn\n`);
-    return at;
-  }, digits);
-  const state = await settled(browser, (s) => !s.running, 900);
+  const pasted = await browser.evaluate(
+    (text) => {
+      const frames = { last: performance.now(), longest: 0, stop: false };
+      window.benchFrames = frames;
+      const frame = (at) => {
+        frames.longest = Math.max(frames.longest, at - frames.last);
+        frames.last = at;
+        if (!frames.stop) {
+          requestAnimationFrame(frame);
+        }
+      };
+      requestAnimationFrame(frame);
+      const at = performance.now();
+      window.aireRectangle.terminal.paste(text.repeat.repeat(text.times) + text.after);
+      return at;
+    },
+    { repeat, times, after },
+  );
+  // Only the page's few figures are asked for meanwhile, not its record of every write.
+  const deadline = Date.now() + 900 * 1000;
+  const answered = () => {
+    const page = window.aireRectangle;
+    return (page.waiting() || !page.running()) && page.drawn();
+  };
+  while (!(await browser.evaluate(answered))) {
+    if (Date.now() > deadline) {
+      throw new Error('the paste was not answered in 900 s');
+    }
+    await sleep(50);
+  }
   clearInterval(sampler);
-  const answer = state.events.find((event) => event.text !== undefined && event.text.includes('est de:'));
-  console.log(
-    `${engine}: a pasted line of ${digits} digits: the answer on the screen ` +
-      `${(answer.drawn - pasted).toFixed(0)} ms after the paste, ${(peak - before).toFixed(0)} MB more memory at the peak`,
-  );
-  return state;
-}
-
-// Not a test: the same, printed.
-async function pastedLinesTimings(browser, lines) {
-  const millis = await pastedLinesTime(browser, lines);
-  console.log(
-    `${engine}: a paste of ${lines} lines: the last of its answers on the screen ${millis} ms after the paste`,
-  );
-  return millis !== null;
+  const figures = await browser.evaluate(() => {
+    window.benchFrames.stop = true;
+    const last = window.aireRectangle.record.events.findLast((event) => event.drawn !== undefined);
+    const { record } = window.aireRectangle;
+    return {
+      last: last.drawn,
+      longest: window.benchFrames.longest,
+      lines: record.lines,
+      statuses: record.statuses,
+    };
+  });
+  return {
+    millis: Math.round(figures.last - pasted),
+    memory: Math.round(peak - before),
+    longestFrameGap: Math.round(figures.longest),
+    lines: figures.lines,
+    statuses: figures.statuses,
+  };
 }
 
 async function pasteTimingGroup(browser) {
   const digits = engine === 'chromium' ? [1000000, 10000000] : [1000000];
   for (const n of digits) {
-    const state = await pasteTimings(browser, n);
-    check(`the paste of ${n} digits timed`, state.statuses[0] === 1);
+    const got = await measuredPaste(browser, { repeat: '1', times: n, after: '\n2\n3\nn\n' });
+    console.log(
+      `${engine}: a pasted line of ${n} digits: the answer on the screen ${got.millis} ms after the paste, ` +
+        `${got.memory} MB more memory at the peak, ${got.longestFrameGap} ms at most between two frames`,
+    );
+    check(`the paste of ${n} digits timed`, got.statuses[0] === 1);
   }
   for (const lines of [100002, 1000002]) {
-    check(`the paste of ${lines} lines timed`, await pastedLinesTimings(browser, lines));
+    const got = await measuredPaste(browser, { repeat: '2\n3\no\n', times: lines / 3, after: '' });
+    console.log(
+      `${engine}: a paste of ${lines} lines: the last of its answers on the screen ${got.millis} ms after the paste, ` +
+        `${got.memory} MB more memory at the peak, ${got.longestFrameGap} ms at most between two frames`,
+    );
+    check(`the paste of ${lines} lines timed`, got.lines === (2 * lines) / 3);
   }
 }
 

@@ -19,6 +19,7 @@ test('a screen reader is given each line written, without its sequences or empty
     ['a\r\nb\rc', ['a', 'b', 'c']],
     ['\n  \n', []],
     ['\x1b[7m fin \x1b[0m', ['fin']],
+    [`${'1'.repeat(100000)}\n`, [`${'1'.repeat(200)}…`]],
   ];
   assert.deepEqual(
     cases.map(([text]) => [text, PageTexts.spokenLines(text)]),

@@ -94,7 +94,7 @@
     });
   }
   function readerModeBack() {
-    const waiting = run === null || (reader !== null && ReadQueue.isEmpty(queue));
+    const waiting = run === null || (reader !== null && ReadQueue.isEmpty(queue) && typingLeft.length === 0);
     if (readerModeOff && undrawn === 0 && unshown === '' && waiting) {
       readerModeOff = false;
       terminal.options.screenReaderMode = true;
@@ -103,10 +103,29 @@
 
   // The run of the program now shown, or none between runs.
   let run = null;
-  // What the page did, for whoever tests it: every write of the program, every line sent to it
-  // and every read it waited for, in order, the exit statuses of the runs, how often the
-  // screen reader's mode was put off for a long write, and how often the line was redrawn.
-  const record = { events: [], statuses: [], written: '', refused: 0, readerModeOffs: 0, redraws: 0 };
+  // What the page did, for whoever tests it: the writes of the program, the lines sent to it and
+  // the reads it waited for, in order, the exit statuses of the runs, how often the screen
+  // reader's mode was put off for a long write, and how often the line was redrawn. Of the events
+  // and of what was written, it keeps the last (at least 4096 events and 65536 characters, more
+  // than any dialogue a test types), as a terminal keeps the last of its rows: a paste of a million
+  // lines would otherwise be kept a line at a time. `lines` counts the line ends the program wrote.
+  const record = {
+    events: [],
+    statuses: [],
+    written: '',
+    lines: 0,
+    refused: 0,
+    readerModeOffs: 0,
+    redraws: 0,
+  };
+  const eventsKept = 4096;
+  const writtenKept = 65536;
+  function recorded(event) {
+    record.events.push(event);
+    if (record.events.length >= 2 * eventsKept) {
+      record.events.splice(0, record.events.length - eventsKept);
+    }
+  }
   // A request the page's policy refused would be one all the same.
   document.addEventListener('securitypolicyviolation', () => {
     record.refused++;
@@ -146,12 +165,48 @@
     }
     const { resolve } = reader;
     reader = null;
-    record.events.push({ read: taken.length });
+    recorded({ read: taken.length });
     resolve(taken);
   }
 
-  // Whatever was typed, from any source: its echo drawn, its lines sent. What comes after the
-  // program has ended is not typed.
+  // Whatever was typed, from any source, in order. A long piece (a paste of a million lines, or of
+  // a line of millions of digits) is typed a part at a time, each part in a task of its own, so
+  // that the page draws and takes keys between them and holds no more than a part's lines at
+  // once; what is typed meanwhile comes after it. A part left when its run has ended (Ctrl-C, or
+  // the program's own end) is not typed, as the rest of one piece typed at once would not be.
+  const typingPart = 16384;
+  const typingLeft = [];
+  const typingTurns = new MessageChannel();
+  typingTurns.port1.onmessage = () => {
+    const part = typingLeft.shift();
+    if (part.run === run) {
+      typeIn(part.data);
+    }
+    if (typingLeft.length > 0) {
+      typingTurns.port2.postMessage(null);
+    }
+  };
+  function typeInParts(data) {
+    if (run === null || (typingLeft.length === 0 && data.length <= typingPart)) {
+      typeIn(data);
+      return;
+    }
+    if (typingLeft.length === 0) {
+      typingTurns.port2.postMessage(null);
+    }
+    for (let at = 0; at < data.length; ) {
+      let end = Math.min(at + typingPart, data.length);
+      // Never half a surrogate pair.
+      if (end < data.length && (data.charCodeAt(end - 1) & 0xfc00) === 0xd800) {
+        end--;
+      }
+      typingLeft.push({ run, data: data.slice(at, end) });
+      at = end;
+    }
+  }
+
+  // One piece of typing: its echo drawn, its lines sent. What comes after the program has ended
+  // is not typed.
   function typeIn(data) {
     if (run === null) {
       // Between runs, Enter starts the next one, and what comes after it is typed there; nothing
@@ -161,7 +216,7 @@
         start();
         const after = data.slice(enter.index + enter[0].length);
         if (after !== '') {
-          typeIn(after);
+          typeInParts(after);
         }
       }
       return;
@@ -178,7 +233,7 @@
     const result = LineDiscipline.typed(discipline, data);
     showWritten();
     if (result.sent.length > 0) {
-      record.events.push({ enter: performance.now(), sent: result.sent });
+      recorded({ enter: performance.now(), sent: result.sent });
       clearTextArea();
       for (const line of result.sent) {
         if (line !== null) {
@@ -213,7 +268,7 @@
   // Keys of a keyboard of keys, and pastes, come from the terminal.
   terminal.onData((data) => {
     clearTextArea();
-    typeIn(data);
+    typeInParts(data);
   });
 
   // A phone's keyboard, dictation and input methods send no keys that say what they type (a key
@@ -239,7 +294,7 @@
   function areaEdited() {
     const data = TextAreaEdits.typedByEdit(areaCopy, area.value);
     if (data !== '') {
-      typeIn(data);
+      typeInParts(data);
     }
   }
   // After the terminal's own handlers, which were added first.
@@ -284,10 +339,10 @@
       TextAreaEdits.retaken(areaCopy, area.value);
       if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
         event.preventDefault();
-        typeIn('\r');
+        typeInParts('\r');
       } else if (event.inputType === 'deleteContentBackward' && area.selectionEnd === 0) {
         event.preventDefault();
-        typeIn('\x7f');
+        typeInParts('\x7f');
       }
     },
     true,
@@ -382,9 +437,13 @@
     }
     const text = run.decoders[stream].decode(bytes, { stream: true });
     const event = { stream, text };
-    record.events.push(event);
+    recorded(event);
     if (stream === 1) {
+      record.lines += text.split('\n').length - 1;
       record.written += text;
+      if (record.written.length >= 2 * writtenKept) {
+        record.written = record.written.slice(-writtenKept);
+      }
     }
     const shown = text.replace(eraseScrollback, '');
     LineDiscipline.written(discipline, shown);
@@ -396,7 +455,7 @@
     if (!run.hasWritten) {
       run.hasWritten = true;
       for (const data of run.typedBeforeItsFirstWrite.splice(0)) {
-        typeIn(data);
+        typeInParts(data);
       }
     }
     return event;
@@ -467,6 +526,7 @@
     restart.hidden = true;
     record.events = [];
     record.written = '';
+    record.lines = 0;
     LineDiscipline.restarted(discipline);
     ReadQueue.clear(queue);
     clearTextArea();
@@ -511,7 +571,7 @@
   // terminal has drawn it all, in the same frame.
   function takeOverFirstRun() {
     const side = begin();
-    const first = pageStart.takeOver({ ...side, typeIn, focus: () => terminal.focus() });
+    const first = pageStart.takeOver({ ...side, typeIn: typeInParts, focus: () => terminal.focus() });
     // Their lines were spoken as they came.
     for (const write of first.writes) {
       const event = pageWrite(write.stream, write.bytes, true);
@@ -525,7 +585,7 @@
       side.pageRead(first.read.room).then(first.read.resolve);
     }
     for (const data of first.typed) {
-      typeIn(data);
+      typeInParts(data);
     }
     record.typedBeforeTerminal = first.typed.length;
     record.terminalReady = performance.now();
@@ -549,7 +609,7 @@
     terminal,
     record,
     running: () => run !== null,
-    waiting: () => reader !== null && ReadQueue.isEmpty(queue),
+    waiting: () => reader !== null && ReadQueue.isEmpty(queue) && typingLeft.length === 0,
     drawn: () => undrawn === 0 && unshown === '',
   };
   takeOverFirstRun();

@@ -29,11 +29,22 @@ const pageStart = (() => {
   // What a screen reader is told, for the whole page: each line of the text given, once, as it
   // comes (the program's lines, the lines typed once they are sent, the end of a run), in a live
   // region that keeps the last few, not the terminal's own, which is given the whole screen again
-  // at each redraw and each edit of a phone's keyboard.
+  // at each redraw and each edit of a phone's keyboard. The lines are added once a frame, the last
+  // few of them: of a paste of a million lines, no reader could be told more.
   const spoken = document.getElementById('spoken');
   const spokenKept = 20;
+  const unspoken = [];
   function speak(text) {
-    for (const line of PageTexts.spokenLines(text)) {
+    if (unspoken.length === 0) {
+      requestAnimationFrame(spokenNow);
+    }
+    unspoken.push(...PageTexts.spokenLines(text));
+    if (unspoken.length > 2 * spokenKept) {
+      unspoken.splice(0, unspoken.length - spokenKept);
+    }
+  }
+  function spokenNow() {
+    for (const line of unspoken.splice(0).slice(-spokenKept)) {
       const said = document.createElement('p');
       said.textContent = line;
       spoken.append(said);

@@ -13,13 +13,23 @@ const PageTexts = (() => {
   }
 
   // The lines that a piece of text says, as a screen reader is given them: its escape sequences
-  // and its empty lines left out, each line without the blanks around it. A piece not ended by a
-  // line end (a prompt, which waits for its answer) is a line too.
+  // and its empty lines left out, each line without the blanks around it, and cut after its first
+  // 200 characters, an ellipsis standing for the rest (a pasted line of millions of digits is
+  // read no further, nor copied whole). A piece not ended by a line end (a prompt, which waits for
+  // its answer) is a line too.
+  const spokenLength = 200;
   function spokenLines(text) {
-    return withoutSequences(text)
-      .split(/\r\n?|\n/)
-      .map((line) => line.trim())
-      .filter((line) => line !== '');
+    const lines = [];
+    for (let start = 0; start < text.length; ) {
+      const end = text.slice(start).search(/[\r\n]/);
+      const stop = end < 0 ? text.length : start + end;
+      const line = withoutSequences(text.slice(start, Math.min(stop, start + 4 * spokenLength))).trim();
+      if (line !== '') {
+        lines.push(line.length > spokenLength ? `${line.slice(0, spokenLength)}…` : line);
+      }
+      start = stop + 1;
+    }
+    return lines;
   }
 
   // The text in rows of at most `columns`, each broken after a word, as a person would break it.

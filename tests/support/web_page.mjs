@@ -269,7 +269,8 @@ export async function pastedLinesTime(browser, lines) {
   }
   const { last, answers } = await browser.evaluate(() => ({
     last: window.aireRectangle.record.events.findLast((event) => event.drawn !== undefined),
-    answers: window.aireRectangle.record.written.split('est de: 6').length - 1,
+    // Each answer ends two lines: its result's and the empty line after it.
+    answers: window.aireRectangle.record.lines / 2,
   }));
   return answers === lines / 3 ? Math.round(last.drawn - pasted) : null;
 }
