@@ -280,7 +280,6 @@ async function lifecycle(browser) {
     ['insert', '\n'],
   ]);
   await settled(browser, (s) => !s.running);
-  const told = await browser.evaluate(() => window.toldLines);
   const dialogueTold = [
     basePrompt.trim(),
     '2.5',
@@ -291,6 +290,14 @@ async function lifecycle(browser) {
     'n',
     'Programme terminé, code de retour 1. Appuyez sur Entrée pour recommencer.',
   ];
+  // The page tells its lines once a frame: the last of them a frame after the run's end.
+  await waitFor(
+    browser,
+    (count) => window.toldLines.length >= count,
+    dialogueTold.length,
+    'the screen reader was told the whole dialogue',
+  );
+  const told = await browser.evaluate(() => window.toldLines);
   check(
     "a screen reader is told each prompt, answer and result once, in order, with a phone's keyboard",
     json(told) === json(dialogueTold),

@@ -75,6 +75,19 @@
   let undrawn = 0;
   let readerModeOff = false;
   const longWrite = 4096;
+  // Flow control, as a terminal's: while the terminal has more than `behind` characters still to
+  // draw, the program's reads of what was typed ahead and the parts of a long paste wait until it
+  // has drawn enough of them (whenDrawnDown), so that what waits to be drawn stays bounded.
+  const behind = 1 << 18;
+  let undrawnLength = 0;
+  let afterDrawing = [];
+  function whenDrawnDown(next) {
+    if (undrawnLength <= behind) {
+      next();
+    } else {
+      afterDrawing.push(next);
+    }
+  }
   function show(text, drawn) {
     if (text.length > longWrite && !readerModeOff) {
       readerModeOff = true;
@@ -82,8 +95,15 @@
       terminal.options.screenReaderMode = false;
     }
     undrawn++;
+    undrawnLength += text.length;
     terminal.write(text, () => {
       undrawn--;
+      undrawnLength -= text.length;
+      if (undrawnLength <= behind && afterDrawing.length > 0) {
+        for (const next of afterDrawing.splice(0)) {
+          next();
+        }
+      }
       if (undrawn === 0) {
         redrawWhenDrawn();
         readerModeBack();
@@ -183,7 +203,7 @@
       typeIn(part.data);
     }
     if (typingLeft.length > 0) {
-      typingTurns.port2.postMessage(null);
+      whenDrawnDown(() => typingTurns.port2.postMessage(null));
     }
   };
   function typeInParts(data) {
@@ -493,9 +513,9 @@
       reader = { room, resolve };
       if (ReadQueue.isEmpty(queue)) {
         showWritten();
-      } else if (performance.now() - sliceStart > slice) {
+      } else if (performance.now() - sliceStart > slice || undrawnLength > behind) {
         showWritten();
-        turns.port2.postMessage(null);
+        whenDrawnDown(() => turns.port2.postMessage(null));
       } else {
         giveToReader();
       }
