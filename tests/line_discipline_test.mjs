@@ -72,6 +72,8 @@ function keyData(key) {
     ArrowRight: '',
     Delete: '',
     Insert: '',
+    Home: '',
+    End: '',
   };
   assert.ok(key in keys, `a key the table names and this test does not know: ${key}`);
   return keys[key];

@@ -129,6 +129,23 @@ async function lifecycle(browser) {
     json(await browser.evaluate(viewportText)) === json([`${basePrompt}5`, heightPrompt.trimEnd()]),
     json(await browser.evaluate(viewportText)),
   );
+  // A phone's Enter, an edit with no key (a line break, or a line end in the text), starts it
+  // again too.
+  for (const enter of [['insertLineBreak'], ['insert', '\n']]) {
+    await browser.type('1\nn\n');
+    await settled(browser, (s) => !s.running);
+    await browser.evaluate(() => window.aireRectangle.terminal.focus());
+    await browser.evaluate(phoneEdit, [enter]);
+    await settled(browser, (s) => s.running && s.waiting);
+    check(
+      `a phone's Enter (${enter.join(' ')}) starts the program again`,
+      json(await browser.evaluate(viewportText)) === json([basePrompt.trimEnd()]),
+      json(await browser.evaluate(viewportText)),
+    );
+    await browser.type('5\n');
+    await settled(browser, (s) => s.running && s.waiting && s.written.includes(heightPrompt));
+  }
+
   // Likewise what comes after that Enter in one piece (a paste, a phone's keyboard's text).
   await browser.type('1\nn\n');
   await settled(browser, (s) => !s.running);

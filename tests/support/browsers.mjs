@@ -42,6 +42,8 @@ async function puppeteerBrowser(name, modules) {
     ArrowLeft: 'ArrowLeft',
     Delete: 'Delete',
     Insert: 'Insert',
+    Home: 'Home',
+    End: 'End',
   };
   return {
     open: async (url) => {
@@ -198,6 +200,8 @@ async function webkitBrowser() {
     ArrowLeft: '\uE012',
     Delete: '\uE017',
     Insert: '\uE016',
+    Home: '\uE011',
+    End: '\uE010',
     PageUp: '\uE00E',
     PageDown: '\uE00F',
   };
