@@ -3,9 +3,13 @@
 //   node tests/web_first_sight_test.mjs ENGINE first_sight PAGE DIALOGUES_JSON NODE_MODULES
 // Prints one line a check and "N passed, M failed"; exits 1 on any failure, 2 on a group it does not
 // hold.
+import { readFileSync } from 'node:fs';
 import {
   engine,
   pageUrl,
+  pagePath,
+  clearScreen,
+  freshPage,
   sleep,
   basePrompt,
   heightPrompt,
@@ -123,6 +127,23 @@ async function firstSight(browser) {
       json({ kept, typedFirst }),
     );
   }
+  // The first screen in the page's markup, which the first paint shows before any script has run,
+  // is the program's own first write as the page shows it before the terminal (its clearing
+  // taken out): the build wrote it from the program.
+  const markup = /<pre id="early"[^>]*>([^<]*)<\/pre>/
+    .exec(readFileSync(pagePath, 'utf8'))[1]
+    .replace(/&lt;/g, '<')
+    .replace(/&gt;/g, '>')
+    .replace(/&amp;/g, '&');
+  await freshPage(browser);
+  const firstWrite = await browser.evaluate(
+    () => window.aireRectangle.record.events.find((event) => event.stream === 1).text,
+  );
+  check(
+    "the first screen in the page's markup is the program's first write",
+    firstWrite === `${clearScreen}${markup}` && markup === basePrompt,
+    json({ markup, firstWrite }),
+  );
 }
 
 // A base of 2.5 and a height of 4 sent, each shown once after its prompt.

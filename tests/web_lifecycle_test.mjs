@@ -337,19 +337,18 @@ async function lifecycle(browser) {
   }
 }
 
-// The policy the page is made with: its one script by its hash, WebAssembly, the terminal's own
-// styles, its inline icon; no connection, no other source.
-// The page's policy: its two scripts by their hashes, worked out here from the page's own text
-// (the one that starts the program, and the terminal's, kept as a block of text until it runs).
+// The policy the page is made with: its three scripts by their hashes, worked out here from the
+// page's own text, WebAssembly, the terminal's own styles, its inline icon; no connection, no
+// other source.
 function pagePolicy() {
   const page = readFileSync(pagePath, 'utf8');
+  // Its scripts in their order: the one in its head that takes the keys, the one that starts the
+  // program, and the terminal's.
   const scripts = [
-    /<script>([^]*?)<\/script>/,
-    /<script type="text\/plain" id="terminal-code">([^]*?)<\/script>/,
+    ...[...page.matchAll(/<script>([^]*?)<\/script>/g)].map((found) => found[1]),
+    /<script type="text\/plain" id="terminal-code">([^]*?)<\/script>/.exec(page)[1],
   ];
-  const hashes = scripts.map(
-    (block) => `'sha256-${createHash('sha256').update(block.exec(page)[1]).digest('base64')}'`,
-  );
+  const hashes = scripts.map((text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`);
   return (
     `default-src 'none'; script-src ${hashes.join(' ')} 'wasm-unsafe-eval'; ` +
     "style-src 'unsafe-inline'; connect-src 'none'; img-src data:; font-src 'none'; base-uri 'none'; " +

@@ -4,9 +4,11 @@
 // nothing that varies from one build to the next.
 //   node assemble.mjs OUTPUT VERSION PROGRAM_JS NODE_MODULES THIRD_PARTY_TEXT
 import { createHash } from 'node:crypto';
+import { createRequire } from 'node:module';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { firstScreen } from './first_screen.mjs';
 
 const [output, version, program, modules, thirdParty] = process.argv.slice(2);
 if (!thirdParty) {
@@ -34,18 +36,28 @@ const ascii = (text) =>
 // a block of data beside it.
 // The program's script sees no fetch: it would ask for its own WebAssembly with a request
 // (which the policy refuses, a request all the same); the page gives it its WebAssembly.
+const earlyScript = ascii(
+  [
+    inlined('key_maps.js', read(join(here, 'key_maps.js'))),
+    inlined('page_texts.js', read(join(here, 'page_texts.js'))),
+    inlined('page_start.js', read(join(here, 'page_start.js'))),
+  ].join('\n'),
+);
 const script = ascii(
   [
     '(function (fetch) {',
     inlined('the program', read(program)),
     'globalThis.createAireRectangle = createAireRectangle;',
     '})(undefined);',
-    inlined('key_maps.js', read(join(here, 'key_maps.js'))),
-    inlined('page_texts.js', read(join(here, 'page_texts.js'))),
-    inlined('page_start.js', read(join(here, 'page_start.js'))),
+    'pageStart.startFirstRun();',
   ].join('\n'),
 );
 const programCode = readFileSync(program.replace(/\.js$/, '.wasm')).toString('base64');
+// The program's first screen in the markup, as the page shows writes before the terminal is
+// there (its sequences left out), so that the first paint holds the first prompt.
+const PageTexts = createRequire(import.meta.url)('./page_texts.js');
+const escaped = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+const firstScreenText = escaped(PageTexts.withoutSequences(await firstScreen(program)));
 // The terminal (the npm packages whose scripts the page inlines), the line discipline and the
 // console, kept as text until the first prompt is drawn.
 // The page's modules of the terminal's script: its logic, with no DOM, each tested under node
@@ -65,7 +77,7 @@ const styles = [read(join(modules, '@xterm/xterm/css/xterm.css')), read(join(her
 const hash = (text) => `'sha256-${createHash('sha256').update(`\n${text}\n`).digest('base64')}'`;
 const policy = [
   "default-src 'none'",
-  `script-src ${hash(script)} ${hash(terminalScript)} 'wasm-unsafe-eval'`,
+  `script-src ${hash(earlyScript)} ${hash(script)} ${hash(terminalScript)} 'wasm-unsafe-eval'`,
   // xterm.js sets its own styles as it lays out the terminal.
   "style-src 'unsafe-inline'",
   "connect-src 'none'",
@@ -91,7 +103,9 @@ const page = read(join(here, 'page.html.in'))
   .replaceAll('@VERSION@', version)
   .replace('@CONTENT_SECURITY_POLICY@', policy)
   .replace('@STYLES@', () => styles)
+  .replace('@FIRST_SCREEN@', () => firstScreenText)
   .replace('@PROGRAM_CODE@', () => programCode)
+  .replace('@EARLY_SCRIPT@', () => earlyScript)
   .replace('@SCRIPT@', () => script)
   .replace('@TERMINAL_SCRIPT@', () => terminalScript);
 writeFileSync(output, page);

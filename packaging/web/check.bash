@@ -1,7 +1,7 @@
 # The checks of the web page, sourced by packaging/check: one file of at most 1 MiB, in French,
 # whose Content-Security-Policy is the page's own, allowing no connection and no script but its
-# two (the inline script that starts the program, and the terminal's, kept as a block of text
-# until the page runs it), each named by its hash, that refers to nothing outside itself and
+# three (the inline script in its head that takes the keys, the one that starts the program, and
+# the terminal's, kept as a block of text until the page runs it), each named by its hash, that refers to nothing outside itself and
 # names the others' code it holds. The page's dialogue is checked in three browsers by its own tests (the
 # web preset's).
 check_package() {
@@ -22,10 +22,10 @@ check_package() {
   # The policy as the page is made with, to the letter but for its scripts' hashes: nothing may
   # be loosened ('unsafe-inline' or 'unsafe-eval' for scripts, a connection, a source left to
   # the default), and no directive may go.
-  local wanted="default-src 'none'; script-src 'sha256-HASH' 'sha256-HASH' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; connect-src 'none'; img-src data:; font-src 'none'; base-uri 'none'; form-action 'none'"
+  local wanted="default-src 'none'; script-src 'sha256-HASH' 'sha256-HASH' 'sha256-HASH' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; connect-src 'none'; img-src data:; font-src 'none'; base-uri 'none'; form-action 'none'"
   [ "$(sed -E "s/'sha256-[A-Za-z0-9+\/=]+'/'sha256-HASH'/g" <<< "$policy")" = "$wanted" ] ||
     fail "its policy is not the page's own: $policy"
-  [ "$(grep -c -x '<script>' "$file")" = 1 ] || fail "it has not one inline script"
+  [ "$(grep -c -x '<script>' "$file")" = 2 ] || fail "it has not two inline scripts"
   [ "$(grep -c '<script type="text/plain" id="terminal-code">' "$file")" = 1 ] ||
     fail "it has not one block of the terminal's script"
   # A data: address is inside the page (its icon is one); any other is outside.
@@ -33,12 +33,15 @@ check_package() {
     grep -q -v -i -E '(src|href)="data:[^"]*$'; then
     fail "it refers to a file outside itself"
   fi
-  # Each script as it stands between its tags, the line end after the opening tag included.
-  local opening
-  for opening in '<script>' '<script type="text/plain" id="terminal-code">'; do
-    hex=$({ printf '\n'; awk -v opening="$opening" '$0 == opening { inside = 1; next } inside && $0 == "</script>" { exit } inside' "$file"; } |
+  # Each script as it stands between its tags, the line end after the opening tag included: the
+  # first and the second inline one, and the terminal's.
+  local opening nth
+  for opening in '<script>:1' '<script>:2' '<script type="text/plain" id="terminal-code">:1'; do
+    nth=${opening##*:}
+    opening=${opening%:*}
+    hex=$({ printf '\n'; awk -v opening="$opening" -v nth="$nth" '$0 == opening && ++seen == nth { inside = 1; next } inside && $0 == "</script>" { exit } inside' "$file"; } |
       sha256sum | cut -d' ' -f1)
     digest=$(printf '%b' "$(sed 's/../\\x&/g' <<< "$hex")" | base64 -w 0)
-    [[ $policy == *"'sha256-$digest'"* ]] || fail "its policy does not name the hash of its script $opening"
+    [[ $policy == *"'sha256-$digest'"* ]] || fail "its policy does not name the hash of its script $opening (number $nth)"
   done
 }

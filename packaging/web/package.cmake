@@ -55,7 +55,7 @@ set(AIRE_RECTANGLE_WEB_PAGE ${PROJECT_BINARY_DIR}/${AIRE_RECTANGLE_PACKAGE_FILE}
 get_filename_component(page_name ${AIRE_RECTANGLE_WEB_PAGE} NAME)
 # Every script of the page's own (its modules, the page's start and its console), whichever
 # assemble.mjs inlines.
-file(GLOB page_scripts CONFIGURE_DEPENDS ${web_source}/*.js)
+file(GLOB page_scripts CONFIGURE_DEPENDS ${web_source}/*.js ${web_source}/*.mjs)
 add_custom_command(
   OUTPUT ${AIRE_RECTANGLE_WEB_PAGE} ${AIRE_RECTANGLE_WEB_PAGE}.sha256
   COMMAND ${AIRE_RECTANGLE_NODE} ${web_source}/assemble.mjs ${AIRE_RECTANGLE_WEB_PAGE} ${PROJECT_VERSION}

@@ -1,13 +1,22 @@
-// The page's first moments: the program starts at once, its first prompt shown in plain text in
-// the terminal's place, while the terminal (a much larger script, kept as a block of text until
-// then) is started after that first frame and takes the running program over: what it wrote,
-// its read waiting, and whatever was typed meanwhile.
+// The page's first moments. Its markup already shows the program's first screen (the build wrote
+// it there from the program's own first write); this script, in the page's head, takes the keys
+// from the start, before that screen is even drawn. The program's script, further down, starts
+// the first run (startFirstRun), which writes that screen again in plain text in the terminal's
+// place where it differs; the terminal (a much larger script, kept as a block of text until then)
+// is started after the first frame and takes the running program over: what it wrote, its read
+// waiting, and whatever was typed meanwhile.
 'use strict';
-// eslint-disable-next-line no-unused-vars -- the page's console takes the run over
+// eslint-disable-next-line no-unused-vars -- the program's script and the page's console use it
 const pageStart = (() => {
-  // The program's WebAssembly, compiled once for every run: a restart compiles nothing.
-  const base64 = document.getElementById('program-code').textContent.trim();
-  const bytes = typeof Uint8Array.fromBase64 === 'function' ? Uint8Array.fromBase64(base64) : decoded(base64);
+  // The program's WebAssembly, from its block of data, compiled once for every run: a restart
+  // compiles nothing.
+  let compiled = null;
+  function compileProgram() {
+    const base64 = document.getElementById('program-code').textContent.trim();
+    const bytes =
+      typeof Uint8Array.fromBase64 === 'function' ? Uint8Array.fromBase64(base64) : decoded(base64);
+    compiled = WebAssembly.compile(bytes);
+  }
   // Where the engine has no decoder of its own for base64 into bytes: atob's text, a byte a
   // character, copied in one plain loop.
   function decoded(text) {
@@ -18,7 +27,6 @@ const pageStart = (() => {
     }
     return result;
   }
-  const compiled = WebAssembly.compile(bytes);
   function instantiateWasm(imports, receiveInstance) {
     compiled
       .then((module) => WebAssembly.instantiate(module, imports))
@@ -31,7 +39,6 @@ const pageStart = (() => {
   // region that keeps the last few, not the terminal's own, which is given the whole screen again
   // at each redraw and each edit of a phone's keyboard. The lines are added once a frame, the last
   // few of them: of a paste of a million lines, no reader could be told more.
-  const spoken = document.getElementById('spoken');
   const spokenKept = 20;
   const unspoken = [];
   function speak(text) {
@@ -44,6 +51,7 @@ const pageStart = (() => {
     }
   }
   function spokenNow() {
+    const spoken = document.getElementById('spoken');
     for (const line of unspoken.splice(0).slice(-spokenKept)) {
       const said = document.createElement('p');
       said.textContent = line;
@@ -57,12 +65,26 @@ const pageStart = (() => {
   // The first run, until the console takes it: its writes, kept and shown in plain text, its
   // read that waits, its exit status, and the keys typed meanwhile.
   const first = { writes: [], read: null, status: null, typed: [], console: null };
-  const early = document.getElementById('early');
+  // The program's first screen is in the markup already, as the build wrote it from the
+  // program's own first write: that write is shown there, and is written again only where it
+  // differs (the clearing at the start leaves an empty screen, which the box is already).
+  let early = null;
+  let built = '';
+  let firstShown = false;
   const decoder = new TextDecoder();
   function shownEarly(stream, bytes) {
+    if (early === null) {
+      early = document.getElementById('early');
+      built = early.textContent;
+    }
     const text = decoder.decode(bytes, { stream: true });
-    // The clearing at the start leaves an empty screen, which the box is already.
-    early.textContent += PageTexts.withoutSequences(text);
+    const shown = PageTexts.withoutSequences(text);
+    if (firstShown) {
+      early.textContent += shown;
+    } else if (shown !== built) {
+      early.textContent = shown;
+    }
+    firstShown = true;
     speak(text);
     const write = { stream, bytes, drawn: undefined };
     requestAnimationFrame((at) => {
@@ -79,28 +101,33 @@ const pageStart = (() => {
       terminalAfterThisFrame();
     }
   }
-  createAireRectangle({
-    instantiateWasm,
-    pageWrite,
-    pageHasTypedAhead: () => first.console !== null && first.console.pageHasTypedAhead(),
-    pageRead: (room) =>
-      first.console !== null
-        ? first.console.pageRead(room)
-        : new Promise((resolve) => {
-            first.read = { room, resolve };
-            terminalAfterThisFrame();
-          }),
-    onExit: (status) => {
-      if (first.console !== null) {
-        first.console.onExit(status);
-      } else {
-        first.status = status;
-        terminalAfterThisFrame();
-      }
-    },
-    print: (text) => pageWrite(1, encoder.encode(`${text}\n`)),
-    printErr: (text) => pageWrite(2, encoder.encode(`${text}\n`)),
-  });
+  // The first run, started by the program's script once it has run, the program's block of data
+  // before it.
+  function startFirstRun() {
+    compileProgram();
+    createAireRectangle({
+      instantiateWasm,
+      pageWrite,
+      pageHasTypedAhead: () => first.console !== null && first.console.pageHasTypedAhead(),
+      pageRead: (room) =>
+        first.console !== null
+          ? first.console.pageRead(room)
+          : new Promise((resolve) => {
+              first.read = { room, resolve };
+              terminalAfterThisFrame();
+            }),
+      onExit: (status) => {
+        if (first.console !== null) {
+          first.console.onExit(status);
+        } else {
+          first.status = status;
+          terminalAfterThisFrame();
+        }
+      },
+      print: (text) => pageWrite(1, encoder.encode(`${text}\n`)),
+      printErr: (text) => pageWrite(2, encoder.encode(`${text}\n`)),
+    });
+  }
 
   // Keys typed while nothing on the page has the focus: before the terminal is there, kept as the
   // terminal would send them (KeyMaps), for the console to type in order once it has taken over;
@@ -168,6 +195,7 @@ const pageStart = (() => {
   setTimeout(terminalAfterThisFrame, 1000);
 
   return {
+    startFirstRun,
     instantiateWasm,
     speak,
     // The console takes the first run over: it gets what was kept, and what comes from now on.
