@@ -16,6 +16,7 @@ import {
   basePrompt,
   resultLine,
   screenText,
+  heightPrompt,
   settled,
   waitingOrEnded,
   freshPage,
@@ -161,6 +162,18 @@ async function keys(browser) {
       state.written.includes('est de: 6\n') &&
       state.written.includes('est de: 20\n'),
     json(state.written),
+  );
+
+  // Keys typed while nothing on the page has the focus (and none of its text is chosen) go to
+  // the terminal, after the hand-over too.
+  await freshPage(browser);
+  await browser.evaluate(() => document.activeElement.blur());
+  await browser.type('7\n');
+  state = await settled(browser, (s) => s.waiting && s.written.includes(heightPrompt));
+  check(
+    'keys typed with nothing focused go to the terminal',
+    (await browser.evaluate(screenText)).includes(`${basePrompt}7\n${heightPrompt.trimEnd()}`),
+    json(await browser.evaluate(screenText)),
   );
 
   // Keys where the page's own text is chosen are the browser's, not the terminal's: with some of

@@ -591,7 +591,17 @@
   // terminal has drawn it all, in the same frame.
   function takeOverFirstRun() {
     const side = begin();
-    const first = pageStart.takeOver({ ...side, typeIn: typeInParts, focus: () => terminal.focus() });
+    const first = pageStart.takeOver();
+    // The first run's program makes its calls here from now on.
+    if (first.module !== null) {
+      const { pageWrite: write, pageRead: read, pageHasTypedAhead, onExit } = side;
+      Object.assign(first.module, { pageWrite: write, pageRead: read, pageHasTypedAhead, onExit });
+    }
+    // Keys typed where nothing on the page has the focus, as the page's start gives them.
+    document.addEventListener('aire-rectangle-typed', (event) => {
+      terminal.focus();
+      typeInParts(event.detail);
+    });
     // Their lines were spoken as they came.
     for (const write of first.writes) {
       const event = pageWrite(write.stream, write.bytes, true);

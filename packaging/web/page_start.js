@@ -63,8 +63,10 @@ const pageStart = (() => {
   }
 
   // The first run, until the console takes it: its writes, kept and shown in plain text, its
-  // read that waits, its exit status, and the keys typed meanwhile.
-  const first = { writes: [], read: null, status: null, typed: [], console: null };
+  // read that waits, its exit status, the keys typed meanwhile, and its Module (the program's
+  // side of the page, which the console takes over: the program looks each call up there when it
+  // makes it, so this script never calls the console).
+  const first = { writes: [], read: null, status: null, typed: [], module: null, taken: false };
   // The program's first screen is in the markup already, as the build wrote it from the
   // program's own first write: that write is shown there, and is written again only where it
   // differs (the clearing at the start leaves an empty screen, which the box is already).
@@ -93,46 +95,37 @@ const pageStart = (() => {
     return write;
   }
   const encoder = new TextEncoder();
-  function pageWrite(stream, written) {
-    if (first.console !== null) {
-      first.console.pageWrite(stream, written);
-    } else {
-      first.writes.push(shownEarly(stream, written));
-      terminalAfterThisFrame();
-    }
-  }
   // The first run, started by the program's script once it has run, the program's block of data
   // before it.
   function startFirstRun() {
     compileProgram();
-    createAireRectangle({
+    first.module = {
       instantiateWasm,
-      pageWrite,
-      pageHasTypedAhead: () => first.console !== null && first.console.pageHasTypedAhead(),
-      pageRead: (room) =>
-        first.console !== null
-          ? first.console.pageRead(room)
-          : new Promise((resolve) => {
-              first.read = { room, resolve };
-              terminalAfterThisFrame();
-            }),
-      onExit: (status) => {
-        if (first.console !== null) {
-          first.console.onExit(status);
-        } else {
-          first.status = status;
-          terminalAfterThisFrame();
-        }
+      pageWrite: (stream, written) => {
+        first.writes.push(shownEarly(stream, written));
+        terminalAfterThisFrame();
       },
-      print: (text) => pageWrite(1, encoder.encode(`${text}\n`)),
-      printErr: (text) => pageWrite(2, encoder.encode(`${text}\n`)),
-    });
+      pageHasTypedAhead: () => false,
+      pageRead: (room) =>
+        new Promise((resolve) => {
+          first.read = { room, resolve };
+          terminalAfterThisFrame();
+        }),
+      onExit: (status) => {
+        first.status = status;
+        terminalAfterThisFrame();
+      },
+      // Emscripten keeps these two as they are first given: they look the Module's pageWrite up.
+      print: (text) => first.module.pageWrite(1, encoder.encode(`${text}\n`)),
+      printErr: (text) => first.module.pageWrite(2, encoder.encode(`${text}\n`)),
+    };
+    createAireRectangle(first.module);
   }
 
   // Keys typed while nothing on the page has the focus: before the terminal is there, kept as the
   // terminal would send them (KeyMaps), for the console to type in order once it has taken over;
-  // after, the terminal's (a key on its way while the terminal was starting may come to the page
-  // itself). Not where the page's own text has been chosen (a click or a tap on it, or some of
+  // after, the terminal's, given as the page's event "aire-rectangle-typed" (a key on its way
+  // while the terminal was starting may come to the page itself). Not where the page's own text has been chosen (a click or a tap on it, or some of
   // it selected): there the browser's keys are the browser's (Ctrl+C copies, Ctrl+F searches).
   let pageTextChosen = false;
   document.addEventListener(
@@ -150,15 +143,14 @@ const pageStart = (() => {
       return;
     }
     event.preventDefault();
-    if (first.console === null) {
-      first.typed.push(data);
+    if (first.taken) {
+      document.dispatchEvent(new CustomEvent('aire-rectangle-typed', { detail: data }));
     } else {
-      first.console.focus();
-      first.console.typeIn(data);
+      first.typed.push(data);
     }
   });
   window.addEventListener('paste', (event) => {
-    if (first.console === null) {
+    if (!first.taken) {
       event.preventDefault();
       first.typed.push(event.clipboardData.getData('text/plain').replace(/\r?\n/g, '\r'));
     }
@@ -198,9 +190,10 @@ const pageStart = (() => {
     startFirstRun,
     instantiateWasm,
     speak,
-    // The console takes the first run over: it gets what was kept, and what comes from now on.
-    takeOver(console) {
-      first.console = console;
+    // The console takes the first run over: it gets what was kept, and the run's Module, whose
+    // calls it answers from now on.
+    takeOver() {
+      first.taken = true;
       return first;
     },
   };
