@@ -2,10 +2,14 @@
 // warm loads, the first prompt, long pastes' times and memory:
 //   node bench/web-page.mjs ENGINE GROUP PAGE DIALOGUES_JSON NODE_MODULES
 // GROUP: timings, paste_timings. Prints its figures.
-import { readFileSync, readdirSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import {
   engine,
   sleep,
+  basePrompt,
   settled,
   waitingOrEnded,
   freshPage,
@@ -19,6 +23,28 @@ import {
 // engine reports it (where it does), and to the terminal ready for typing (in Chromium, its processor also
 // slowed down 4 and 6 times, as a slow phone's); then the same page loaded again in its tab, its
 // code compiled already (a warm load); and from Enter to the area on the screen.
+// The floor beside it: a page of the first prompt alone in a <pre>, loaded the same way, its first
+// paint the least any page showing the prompt could take.
+const floorPage = join(mkdtempSync(join(tmpdir(), 'floor-')), 'floor.html');
+writeFileSync(
+  floorPage,
+  `<!DOCTYPE html>\n<html lang="fr">\n<head>\n<meta charset="utf-8">\n<title>plancher</title>\n</head>\n<body>\n<pre>${basePrompt}</pre>\n</body>\n</html>\n`,
+);
+async function firstPaint(browser) {
+  const bound = Date.now() + 10000;
+  for (;;) {
+    const painted = await browser.evaluate(
+      () =>
+        performance.getEntriesByType('paint').find((entry) => entry.name === 'first-contentful-paint')
+          ?.startTime,
+    );
+    if (painted !== undefined || Date.now() > bound) {
+      return painted ?? NaN;
+    }
+    await sleep(20);
+  }
+}
+
 async function timings(browser) {
   const median = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
   const samples = 9;
@@ -27,7 +53,14 @@ async function timings(browser) {
     const firsts = [];
     const readies = [];
     const painted = [];
+    const floor = [];
     for (let i = 0; i < samples; i++) {
+      await browser.newTab();
+      if (rate > 1) {
+        await browser.protocol('Emulation.setCPUThrottlingRate', { rate });
+      }
+      await browser.open(pathToFileURL(floorPage).href);
+      floor.push(await firstPaint(browser));
       await browser.newTab();
       if (rate > 1) {
         await browser.protocol('Emulation.setCPUThrottlingRate', { rate });
@@ -45,9 +78,11 @@ async function timings(browser) {
       painted.push(state.painted ?? NaN);
     }
     const slowed = rate > 1 ? `, the processor slowed down ${rate} times` : '';
+    const [page, least] = [median(painted), median(floor)];
     console.log(
-      `${engine}: cold load${slowed}: first prompt on the screen ${median(firsts).toFixed(0)} ms after the start ` +
-        `of the load (the frame that draws it), the page's first paint at ${median(painted).toFixed(0)} ms, ` +
+      `${engine}: cold load${slowed}: the page's first paint, with the first prompt, at ${page.toFixed(0)} ms ` +
+        `after the start of the load, ${(page / least).toFixed(2)} times the floor page's (${least.toFixed(0)} ms, ` +
+        `the prompt alone in a <pre>); the program's first write drawn at ${median(firsts).toFixed(0)} ms, ` +
         `the terminal ready at ${median(readies).toFixed(0)} ms (median of ${samples})`,
     );
   }
