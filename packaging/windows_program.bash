@@ -37,4 +37,9 @@ check_windows_files() {
   WINEDEBUG=-all wine cmd /c exit 0 > "$work/wine.txt" 2>&1 < /dev/null ||
     fail "Wine does not start here, so its program cannot be run: $(tail -n 1 "$work/wine.txt")"
   WINEDEBUG=-all check_example "$exe"
+  # Its Wine server ended, and gone, before the check's folder is removed: one that lingers a
+  # moment after its last program (longer on a busy machine) could still be writing its prefix
+  # there, and the folder would not go.
+  wineserver -k 2> /dev/null || true
+  wineserver -w
 }

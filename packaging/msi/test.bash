@@ -90,6 +90,8 @@ test_package() {
   wine msiexec /i "$(winepath -w "$package")" /qn || fail "$name did not install over $before"
   installed_alone "after installing $name over $before"
   removed_without_a_trace
+  # The Wine server gone before its prefix: one still ending could be writing there.
   wineserver -k || true
+  wineserver -w
   rm -rf "$scratch"
 }
