@@ -53,8 +53,8 @@ install_missing() {
   for item in "$@"; do
     case $item in
       *\?) command -v "${item%\?}" > /dev/null || missing+=("${item%\?}") ;;
-      *:*) dpkg-query -W -f='${Status}' "$item" 2> /dev/null | grep -q 'install ok installed' || foreign+=("$item") ;;
-      *) dpkg-query -W -f='${Status}' "$item" 2> /dev/null | grep -q 'install ok installed' || missing+=("$item") ;;
+      *:*) is_installed "$item" || foreign+=("$item") ;;
+      *) is_installed "$item" || missing+=("$item") ;;
     esac
   done
   if ((${#missing[@]} > 0)); then
@@ -71,6 +71,17 @@ install_missing() {
     apt_get update -qq
     apt_get install -y -qq --no-install-recommends "${foreign[@]}"
   fi
+}
+
+# Whether a package is installed: configured, or running or awaiting its triggers (man-db's, say,
+# which dpkg marks half-configured while it runs them, as another build's test installs or
+# removes a package that has a manual page), which is installed all the same; asking apt for it
+# then would find the other's lock on apt's lists and fail.
+is_installed() {
+  case $(dpkg-query -W -f='${db:Status-Want} ${db:Status-Status}' "$1" 2> /dev/null) in
+    'install installed' | 'install triggers-pending' | 'install triggers-awaited' | 'install half-configured') return 0 ;;
+    *) return 1 ;;
+  esac
 }
 
 # What packaging/release needs for every target: to check a download (file names its contents),
