@@ -225,6 +225,16 @@
     }
   }
 
+  // Keys kept from before the terminal was there, each typed in a task of its own, as they came:
+  // the program answers a line sent before the next key is typed, as it would have then, so that
+  // a key typed ahead is echoed after the prompt that the line before it brought.
+  function typeInTurn(data) {
+    if (typingLeft.length === 0) {
+      typingTurns.port2.postMessage(null);
+    }
+    typingLeft.push({ run, data });
+  }
+
   // One piece of typing: its echo drawn, its lines sent. What comes after the program has ended
   // is not typed.
   function typeIn(data) {
@@ -615,7 +625,7 @@
       side.pageRead(first.read.room).then(first.read.resolve);
     }
     for (const data of first.typed) {
-      typeInParts(data);
+      typeInTurn(data);
     }
     record.typedBeforeTerminal = first.typed.length;
     record.terminalReady = performance.now();
