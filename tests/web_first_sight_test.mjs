@@ -150,6 +150,7 @@ async function firstSight(browser) {
 const echoedOnce = (got) =>
   json(got.sent) === json(['2.5\n', '4\n']) &&
   got.rows.filter((row) => row === `${basePrompt}2.5`).length === 1 &&
-  got.rows.filter((row) => row.startsWith(heightPrompt.trimEnd())).length === 1;
+  got.rows.filter((row) => row.startsWith(heightPrompt.trimEnd())).length === 1 &&
+  got.rows.includes(`${heightPrompt}4`);
 
 await runGroups({ first_sight: firstSight });
