@@ -211,16 +211,13 @@
       typeIn(data);
       return;
     }
-    if (typingLeft.length === 0) {
-      typingTurns.port2.postMessage(null);
-    }
     for (let at = 0; at < data.length; ) {
       let end = Math.min(at + typingPart, data.length);
       // Never half a surrogate pair.
       if (end < data.length && (data.charCodeAt(end - 1) & 0xfc00) === 0xd800) {
         end--;
       }
-      typingLeft.push({ run, data: data.slice(at, end) });
+      typeInTurn(data.slice(at, end));
       at = end;
     }
   }
