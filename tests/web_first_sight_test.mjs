@@ -127,6 +127,28 @@ async function firstSight(browser) {
       json({ kept, typedFirst }),
     );
   }
+  // The first frame that shows the first prompt, from the markup, comes before the program's
+  // script has run (by a script of the test's own, run with the page's, where the engine's driver
+  // can): the first paint does not wait for it.
+  if (browser.beforeLoad !== undefined) {
+    await browser.beforeLoad(() => {
+      const frame = () => {
+        if (document.getElementById('early')?.textContent.includes('rectangle : ')) {
+          window.promptFirstDrawn = { programRan: typeof createAireRectangle !== 'undefined' };
+        } else {
+          requestAnimationFrame(frame);
+        }
+      };
+      requestAnimationFrame(frame);
+    });
+    await freshPage(browser);
+    const drawn = await browser.evaluate(() => window.promptFirstDrawn);
+    check(
+      "the first frame with the first prompt is drawn before the program's script runs",
+      drawn?.programRan === false,
+      json(drawn),
+    );
+  }
   // The first screen in the page's markup, which the first paint shows before any script has run,
   // is the program's own first write as the page shows it before the terminal (its clearing
   // taken out): the build wrote it from the program.

@@ -342,11 +342,13 @@ async function lifecycle(browser) {
 // other source.
 function pagePolicy() {
   const page = readFileSync(pagePath, 'utf8');
-  // Its scripts in their order: the one in its head that takes the keys, the one that starts the
-  // program, and the terminal's.
+  // Its scripts in their order: the one in its head that takes the keys, and the blocks of text
+  // that it runs, the one that starts the program and the terminal's.
   const scripts = [
-    ...[...page.matchAll(/<script>([^]*?)<\/script>/g)].map((found) => found[1]),
-    /<script type="text\/plain" id="terminal-code">([^]*?)<\/script>/.exec(page)[1],
+    /<script>([^]*?)<\/script>/.exec(page)[1],
+    ...['program-script', 'terminal-code'].map(
+      (block) => new RegExp(`<script type="text/plain" id="${block}">([^]*?)</script>`).exec(page)[1],
+    ),
   ];
   const hashes = scripts.map((text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`);
   return (

@@ -1,8 +1,9 @@
 # The checks of the web page, sourced by packaging/check: one file of at most 1 MiB, in French,
 # whose Content-Security-Policy is the page's own, allowing no connection and no script but its
-# three (the inline script in its head that takes the keys, the one that starts the program, and
-# the terminal's, kept as a block of text until the page runs it), each named by its hash, that refers to nothing outside itself and
-# names the others' code it holds. The page's dialogue is checked in three browsers by its own tests (the
+# three (the inline script in its head that takes the keys, and two kept as blocks of text until
+# the page runs them: the one that starts the program, after the first paint, and the
+# terminal's), each named by its hash, that refers to nothing outside itself and names the
+# others' code it holds. The page's dialogue is checked in three browsers by its own tests (the
 # web preset's).
 check_package() {
   local size policy directive hex digest
@@ -25,18 +26,21 @@ check_package() {
   local wanted="default-src 'none'; script-src 'sha256-HASH' 'sha256-HASH' 'sha256-HASH' 'wasm-unsafe-eval'; style-src 'unsafe-inline'; connect-src 'none'; img-src data:; font-src 'none'; base-uri 'none'; form-action 'none'"
   [ "$(sed -E "s/'sha256-[A-Za-z0-9+\/=]+'/'sha256-HASH'/g" <<< "$policy")" = "$wanted" ] ||
     fail "its policy is not the page's own: $policy"
-  [ "$(grep -c -x '<script>' "$file")" = 2 ] || fail "it has not two inline scripts"
-  [ "$(grep -c '<script type="text/plain" id="terminal-code">' "$file")" = 1 ] ||
-    fail "it has not one block of the terminal's script"
+  [ "$(grep -c -x '<script>' "$file")" = 1 ] || fail "it has not one inline script"
+  local block
+  for block in program-script terminal-code; do
+    [ "$(grep -c "<script type=\"text/plain\" id=\"$block\">" "$file")" = 1 ] ||
+      fail "it has not one block of text $block"
+  done
   # A data: address is inside the page (its icon is one); any other is outside.
   if grep -i -o -E '<(script|link|img|iframe|object|embed|source|audio|video)[^>]* (src|href)="[^"]*' "$file" |
     grep -q -v -i -E '(src|href)="data:[^"]*$'; then
     fail "it refers to a file outside itself"
   fi
   # Each script as it stands between its tags, the line end after the opening tag included: the
-  # first and the second inline one, and the terminal's.
+  # inline one, the program's and the terminal's.
   local opening nth
-  for opening in '<script>:1' '<script>:2' '<script type="text/plain" id="terminal-code">:1'; do
+  for opening in '<script>:1' '<script type="text/plain" id="program-script">:1' '<script type="text/plain" id="terminal-code">:1'; do
     nth=${opening##*:}
     opening=${opening%:*}
     hex=$({ printf '\n'; awk -v opening="$opening" -v nth="$nth" '$0 == opening && ++seen == nth { inside = 1; next } inside && $0 == "</script>" { exit } inside' "$file"; } |

@@ -1,10 +1,11 @@
 // The page's first moments. Its markup already shows the program's first screen (the build wrote
 // it there from the program's own first write); this script, in the page's head, takes the keys
-// from the start, before that screen is even drawn. The program's script, further down, starts
-// the first run (startFirstRun), which writes that screen again in plain text in the terminal's
-// place where it differs; the terminal (a much larger script, kept as a block of text until then)
-// is started after the first frame and takes the running program over: what it wrote, its read
-// waiting, and whatever was typed meanwhile.
+// from the start, before that screen is even drawn. The program's script, a block of text further
+// down, is run once that screen has been painted: it starts the first run (startFirstRun), which
+// writes that screen again in plain text in the terminal's place where it differs; the terminal
+// (a much larger script, kept as a block of text too) is started after the frame that draws the
+// program's first write and takes the running program over: what it wrote, its read waiting, and
+// whatever was typed meanwhile.
 'use strict';
 // eslint-disable-next-line no-unused-vars -- the program's script and the page's console use it
 const pageStart = (() => {
@@ -156,32 +157,41 @@ const pageStart = (() => {
     }
   });
 
-  // The terminal's script, started once the first prompt (or the end) has been drawn, or a little
-  // later where the page is drawn no frame (a browser may draw none for a page out of sight).
+  // A script kept as the text of a block further down the page, run once, after the next frame
+  // drawn once the page has been parsed (or a little later where the page is drawn no frame: a
+  // browser may draw none for a page out of sight). The block is read whole only once the page has
+  // been parsed: over a slow network, or on a busy machine, the parser may still be inside it, and
+  // a part of it would not be the script the policy allows.
+  function runAfterThisFrame(block) {
+    let ran = false;
+    const run = () => {
+      if (!ran) {
+        ran = true;
+        const script = document.createElement('script');
+        script.textContent = document.getElementById(block).textContent;
+        document.body.append(script);
+      }
+    };
+    const afterThisFrame = () => {
+      requestAnimationFrame(() => setTimeout(run));
+      setTimeout(run, 250);
+    };
+    if (document.readyState === 'loading') {
+      document.addEventListener('DOMContentLoaded', afterThisFrame, { once: true });
+    } else {
+      afterThisFrame();
+    }
+  }
+  // The program's script after the first paint, which shows its first screen from the markup:
+  // neither the parser nor the engine's first frame waits for its run.
+  runAfterThisFrame('program-script');
+  // The terminal's script, once the first prompt (or the end) has been drawn.
   let terminalStarted = false;
-  let terminalRan = false;
   function terminalAfterThisFrame() {
     if (!terminalStarted) {
       terminalStarted = true;
-      requestAnimationFrame(() => setTimeout(startTerminal));
-      setTimeout(startTerminal, 250);
+      runAfterThisFrame('terminal-code');
     }
-  }
-  function startTerminal() {
-    if (terminalRan) {
-      return;
-    }
-    // The terminal's script is the text of an element further down the page, read whole only
-    // once the page has been parsed: over a slow network, or on a busy machine, the parser may
-    // still be inside it, and a part of it would not be the script the policy allows.
-    if (document.readyState === 'loading') {
-      document.addEventListener('DOMContentLoaded', startTerminal, { once: true });
-      return;
-    }
-    terminalRan = true;
-    const script = document.createElement('script');
-    script.textContent = document.getElementById('terminal-code').textContent;
-    document.body.append(script);
   }
   // Where the program shows nothing at all, the terminal comes all the same.
   setTimeout(terminalAfterThisFrame, 1000);
