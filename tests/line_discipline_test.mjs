@@ -206,6 +206,75 @@ for (const each of table) {
   });
 }
 
+// Typing in pieces, as a paste comes, is typing its keys one by one: the same bytes sent to the
+// program, the same screen and the same line left. Pieces cut at random from a random text of
+// lines (digits, letters beyond ASCII, wide letters, marks, tabs, erases, Ctrl-U, Ctrl-W, Ctrl-V,
+// Ctrl-R, Ctrl-D, Enter as a carriage return and as a line feed), after a prompt.
+test('typed in pieces or key by key, the same bytes sent and the same screen', async () => {
+  const keys = [
+    '2',
+    '3',
+    '.',
+    'o',
+    'n',
+    ' ',
+    'é',
+    '語',
+    '\u0301',
+    '\t',
+    '\x7f',
+    '\x15',
+    '\x17',
+    '\x16',
+    '\x12',
+    '\x04',
+    '\r',
+    '\n',
+  ];
+  // The same text every run: a small generator of its own, seeded.
+  let seed = 12345;
+  const random = (n) => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return seed % n;
+  };
+  const columns = 20;
+  for (let round = 0; round < 40; round++) {
+    // Mostly plain lines, as a paste's, with a key of the others now and then.
+    let text = '';
+    for (let i = 0; i < 400; i++) {
+      text += random(4) === 0 ? keys[random(keys.length)] : keys[random(2)] + (random(3) === 0 ? '\r' : '');
+    }
+    const ways = { whole: [], keyByKey: [] };
+    for (let at = 0; at < text.length; ) {
+      const end = Math.min(text.length, at + 1 + random(60));
+      ways.whole.push(text.slice(at, end));
+      at = end;
+    }
+    ways.keyByKey = Array.from(text);
+    const got = {};
+    for (const [way, pieces] of Object.entries(ways)) {
+      const terminal = await pageTerminal(columns);
+      const discipline = LineDiscipline.newLineDiscipline(widthOf(terminal), columns);
+      LineDiscipline.written(discipline, 'base : ');
+      let echo = 'base : ';
+      const sent = [];
+      for (const piece of pieces) {
+        const result = LineDiscipline.typed(discipline, piece);
+        echo += result.echo;
+        sent.push(...result.sent.map((line) => (line === null ? '<end>' : line)));
+      }
+      await drawn(terminal, echo);
+      got[way] = {
+        sent: sent.join(''),
+        screen: screen(terminal),
+        line: discipline.line,
+        column: discipline.column,
+      };
+    }
+    assert.deepEqual(got.whole, got.keyByKey, JSON.stringify(text));
+  }
+});
+
 // Every code point, typed as it is (after Ctrl-V) after a letter: where the discipline says the
 // cursor stands after its echo must be where the terminal has put it, and the terminal must show
 // a letter after the echo where the discipline says. A mark joins the letter; a control is shown

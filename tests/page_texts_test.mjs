@@ -27,6 +27,27 @@ test('a screen reader is given each line written, without its sequences or empty
   );
 });
 
+test("a screen reader's last lines of a long text are found from its end", () => {
+  const cases = [
+    ['a\nb\nc\n', 2, 'b\nc\n'],
+    ['a\nb\nc', 2, 'b\nc'],
+    ['a\nb', 5, 'a\nb'],
+    ['a\r\nb\n', 1, 'b\n'],
+    ['', 3, ''],
+    ['2\n'.repeat(1000000), 3, '2\n2\n2\n'],
+  ];
+  assert.deepEqual(
+    cases.map(([text, count]) => [text.slice(0, 20), count, PageTexts.lastLinesOf(text, count)]),
+    cases.map(([text, count, last]) => [text.slice(0, 20), count, last]),
+  );
+  // What they say is the end of what the whole says.
+  const text = "L'aire du rectangle est de: 6\n\nVoulez-vous refaire un calcul?(O/N)o\n".repeat(50);
+  const whole = PageTexts.spokenLines(text);
+  const last = PageTexts.spokenLines(PageTexts.lastLinesOf(text, 10));
+  assert.deepEqual(last, whole.slice(-last.length));
+  assert.ok(last.length >= 5, JSON.stringify(last));
+});
+
 test('the end line is broken between its words, each row within the width, at any width', () => {
   const words = PageTexts.endText(130).split(' ');
   for (let columns = 12; columns <= 100; columns++) {

@@ -466,7 +466,9 @@
     const event = { stream, text };
     recorded(event);
     if (stream === 1) {
-      record.lines += text.split('\n').length - 1;
+      for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+        record.lines++;
+      }
       record.written += text;
       if (record.written.length >= 2 * writtenKept) {
         record.written = record.written.slice(-writtenKept);

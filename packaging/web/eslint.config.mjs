@@ -49,6 +49,9 @@ export default [
   {
     files: ['packaging/web/*.js'],
     ignores: ['packaging/web/console.js', 'packaging/web/page_start.js'],
-    languageOptions: { sourceType: 'script', globals: { module: 'writable', TextEncoder: 'readonly' } },
+    languageOptions: {
+      sourceType: 'script',
+      globals: { module: 'writable', TextEncoder: 'readonly', TextDecoder: 'readonly' },
+    },
   },
 ];

@@ -311,6 +311,27 @@ const LineDiscipline = (() => {
   // and of the echo, so that a line of millions of digits takes no more than its own size.
   const plainRun = /[\x20-\x7e\xa0-\u02ff]+/y;
   const plainText = /^[\x20-\x7e\xa0-\u02ff]*$/;
+  // Lines of such runs typed whole from the start of a line, each ended by Enter, as a paste's
+  // lines are: their echo and what they send, each line as the keys would make it, taken at once
+  // as one text (the program reads lines typed ahead together): a paste of a million lines makes
+  // no piece of its own a line.
+  const wholePlainLines = /(?:[\x20-\x7e\xa0-\u02ff]*[\r\n])+/y;
+  // The text with each carriage return a line feed (icrnl), made in one piece of memory, as a
+  // replace would not make it: a text of UTF-16 code units in the machine's order.
+  const utf16 = new TextDecoder(
+    new Uint8Array(new Uint16Array([1]).buffer)[0] === 1 ? 'utf-16le' : 'utf-16be',
+  );
+  function withLineFeeds(text) {
+    if (!text.includes('\r')) {
+      return text;
+    }
+    const units = new Uint16Array(text.length);
+    for (let i = 0; i < text.length; i++) {
+      const unit = text.charCodeAt(i);
+      units[i] = unit === 0x0d ? 0x0a : unit;
+    }
+    return utf16.decode(units);
+  }
   function typePlainRun(state, text) {
     const count = text.length;
     const { columns } = state;
@@ -335,6 +356,20 @@ const LineDiscipline = (() => {
     const result = { echo: '', sent: [], status: null };
     let echo = '';
     for (let at = 0; at < data.length && result.status === null; ) {
+      if (!state.literalNext && state.characters === 0) {
+        wholePlainLines.lastIndex = at;
+        const lines = wholePlainLines.exec(data);
+        if (lines !== null) {
+          // Their echo is what they send: each line end a line feed (which the terminal, as onlcr
+          // does, shows as a carriage return and a line feed).
+          const text = withLineFeeds(lines[0]);
+          echo += text;
+          result.sent.push(text);
+          newRow(state);
+          at += lines[0].length;
+          continue;
+        }
+      }
       if (!state.literalNext) {
         plainRun.lastIndex = at;
         const plain = plainRun.exec(data);

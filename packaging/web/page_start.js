@@ -46,7 +46,7 @@ const pageStart = (() => {
     if (unspoken.length === 0) {
       requestAnimationFrame(spokenNow);
     }
-    unspoken.push(...PageTexts.spokenLines(text));
+    unspoken.push(...PageTexts.spokenLines(PageTexts.lastLinesOf(text, 2 * spokenKept)));
     if (unspoken.length > 2 * spokenKept) {
       unspoken.splice(0, unspoken.length - spokenKept);
     }

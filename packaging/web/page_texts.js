@@ -32,6 +32,19 @@ const PageTexts = (() => {
     return lines;
   }
 
+  // The end of a piece of text from the start of its last `count` lines, or all of it where it has
+  // no more: what a screen reader can be told of a paste of a million lines, found from the end.
+  function lastLinesOf(text, count) {
+    let ends = 0;
+    for (let i = text.length - 2; i >= 0; i--) {
+      const unit = text.charCodeAt(i);
+      if ((unit === 0x0a || unit === 0x0d) && ++ends === count) {
+        return text.slice(i + 1);
+      }
+    }
+    return text;
+  }
+
   // The text in rows of at most `columns`, each broken after a word, as a person would break it.
   function wordWrapped(text, columns) {
     const rows = [''];
@@ -54,7 +67,7 @@ const PageTexts = (() => {
     return `\r\n\x1b[7m${wordWrapped(` ${endText(status)} `, columns).join('\r\n')}\x1b[0m\r\n`;
   }
 
-  return { withoutSequences, spokenLines, wordWrapped, endText, endLine };
+  return { withoutSequences, spokenLines, lastLinesOf, wordWrapped, endText, endLine };
 })();
 if (typeof module === 'object') {
   module.exports = PageTexts;

@@ -237,7 +237,10 @@ export function phoneEdit(steps) {
 
 // The lines that the page sent to the program in this run, and the rows of its screen.
 export const sentAndShown = () => ({
-  sent: window.aireRectangle.record.events.filter((event) => event.sent).flatMap((event) => event.sent),
+  // (Lines typed together, as a paste's, are sent as one text.)
+  sent: window.aireRectangle.record.events
+    .filter((event) => event.sent)
+    .flatMap((event) => event.sent.flatMap((text) => (text === null ? [null] : text.split(/(?<=\n)/)))),
   rows: (() => {
     const buffer = window.aireRectangle.terminal.buffer.active;
     const rows = [];
