@@ -10,14 +10,15 @@
 namespace {
 
 // The page's side, in its script: what the program writes on a stream (1 or 2), handed over in
-// one piece; whether lines typed ahead wait to be read (a paste of many); and the next bytes
-// typed, up to `room`, waited for without blocking the page (the program is suspended
-// meanwhile), 0 at the end of the input.
+// one piece (a view of the program's memory, which the page reads during the call, copying
+// nothing it does not keep); whether lines typed ahead wait to be read (a paste of many); and
+// the next bytes typed, up to `room`, waited for without blocking the page (the program is
+// suspended meanwhile), 0 at the end of the input.
 // NOLINTBEGIN: Emscripten's macros define these functions around JavaScript code, which is laid
 // out as JavaScript.
 // clang-format off
 EM_JS(void, page_write, (int stream, const char* bytes, int length),
-      { Module.pageWrite(stream, HEAPU8.slice(bytes, bytes + length)); });
+      { Module.pageWrite(stream, HEAPU8.subarray(bytes, bytes + length)); });
 EM_JS(int, page_has_typed_ahead, (), { return Module.pageHasTypedAhead() ? 1 : 0; });
 EM_ASYNC_JS(int, page_read, (char* room, int size), {
     if (!Module.endWatched) {

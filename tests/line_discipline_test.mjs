@@ -235,7 +235,7 @@ test('typed in pieces or key by key, the same bytes sent and the same screen', a
   let seed = 12345;
   const random = (n) => {
     seed = (seed * 1103515245 + 12345) % 2147483648;
-    return seed % n;
+    return Math.floor((seed / 2147483648) * n);
   };
   const columns = 20;
   for (let round = 0; round < 40; round++) {

@@ -62,7 +62,7 @@ const firstScreenText = escaped(PageTexts.withoutSequences(await firstScreen(pro
 // console, kept as text until the first prompt is drawn.
 // The page's modules of the terminal's script: its logic, with no DOM, each tested under node
 // (key_maps.js and page_texts.js, modules too, come with the page's start, which needs them first).
-const pageModules = ['line_discipline.js', 'text_area_edits.js', 'read_queue.js'];
+const pageModules = ['line_discipline.js', 'text_area_edits.js', 'read_queue.js', 'jump_scroll.js'];
 const npmScripts = { '@xterm/xterm': 'lib/xterm.js', '@xterm/addon-fit': 'lib/addon-fit.js' };
 const terminalScript = ascii(
   [

@@ -68,38 +68,85 @@
 
   const restart = document.getElementById('restart');
 
-  // The terminal draws what it is given a moment later: how much it has still to draw. A long
-  // write, and all that follows it until the program waits for typing again, is drawn outside the
-  // screen reader's mode, whose live region would otherwise grow with the text and be laid out
-  // again at each refresh; the mode comes back once it is all drawn.
+  // The terminal draws what it is given a moment later: how many writes it has still to draw. A
+  // long write, and all that follows it until the program waits for typing again, is drawn
+  // outside the screen reader's mode, whose live region would otherwise grow with the text and be
+  // laid out again at each refresh; the mode comes back once it is all drawn.
   let undrawn = 0;
   let readerModeOff = false;
   const longWrite = 4096;
-  // Flow control, as a terminal's: while the terminal has more than `behind` characters still to
-  // draw, the program's reads of what was typed ahead and the parts of a long paste wait until it
-  // has drawn enough of them (whenDrawnDown), so that what waits to be drawn stays bounded.
+  // While the terminal is drawing, what the page shows waits (JumpScroll). Once it has drawn it
+  // all, what waits is given to it in one piece: at once where the program waits for typing (the
+  // answer to a key is drawn without delay), else at the next frame, and there, as a terminal's
+  // jump scroll does, what the line ends after it would push out of the scrollback before it could
+  // be seen is left out: a paste of a million lines is drawn at the pace of the screen, not of its
+  // lines.
+  const toDraw = JumpScroll.newWaiting();
+  // Flow control, as a terminal's: while more than `behind` characters wait, the program's reads
+  // of what was typed ahead and the parts of a long paste wait until the terminal has drawn
+  // enough of them (whenDrawnDown), so that what waits to be drawn stays bounded.
   const behind = 1 << 18;
-  let undrawnLength = 0;
   let afterDrawing = [];
   function whenDrawnDown(next) {
-    if (undrawnLength <= behind) {
+    if (toDraw.length <= behind) {
       next();
     } else {
       afterDrawing.push(next);
     }
   }
   function show(text, drawn) {
+    showPieces([text], drawn);
+  }
+  // Pieces to write in turn, with what to call once they are drawn: each waits as a piece of its
+  // own, so that one left out is never joined to the others.
+  function showPieces(texts, drawn) {
+    if (undrawn === 0 && JumpScroll.isEmpty(toDraw)) {
+      write(texts.join(''), drawn === undefined ? [] : [drawn]);
+      return;
+    }
+    const rowsKept = terminal.options.scrollback + 2 * terminal.rows;
+    texts.forEach((text, i) =>
+      JumpScroll.add(toDraw, text, i === texts.length - 1 ? drawn : undefined, rowsKept),
+    );
+    if (undrawn === 0) {
+      writeWaitingSoon();
+    }
+  }
+  // The program waits for typing, with nothing typed ahead, or has ended.
+  const programWaits = () =>
+    run === null || (reader !== null && ReadQueue.isEmpty(queue) && typingLeft.length === 0);
+  // What waits, written at the next frame (or a little later where the page is drawn no frame),
+  // or at once where the program waits.
+  let writeScheduled = false;
+  function writeWaitingSoon() {
+    if (programWaits()) {
+      writeWaiting();
+    } else if (!writeScheduled) {
+      writeScheduled = true;
+      requestAnimationFrame(writeWaiting);
+      setTimeout(writeWaiting, 100);
+    }
+  }
+  function writeWaiting() {
+    writeScheduled = false;
+    if (undrawn === 0 && !JumpScroll.isEmpty(toDraw)) {
+      const { text, drawn } = JumpScroll.taken(toDraw);
+      write(text, drawn);
+    }
+  }
+  function write(text, drawn) {
     if (text.length > longWrite && !readerModeOff) {
       readerModeOff = true;
       record.readerModeOffs++;
       terminal.options.screenReaderMode = false;
     }
     undrawn++;
-    undrawnLength += text.length;
     terminal.write(text, () => {
       undrawn--;
-      undrawnLength -= text.length;
-      if (undrawnLength <= behind && afterDrawing.length > 0) {
+      if (undrawn === 0 && !JumpScroll.isEmpty(toDraw)) {
+        writeWaitingSoon();
+      }
+      if (toDraw.length <= behind && afterDrawing.length > 0) {
         for (const next of afterDrawing.splice(0)) {
           next();
         }
@@ -108,14 +155,20 @@
         redrawWhenDrawn();
         readerModeBack();
       }
-      if (drawn) {
-        drawn(performance.now());
+      const at = performance.now();
+      for (const each of drawn) {
+        each(at);
       }
     });
   }
   function readerModeBack() {
-    const waiting = run === null || (reader !== null && ReadQueue.isEmpty(queue) && typingLeft.length === 0);
-    if (readerModeOff && undrawn === 0 && unshown === '' && waiting) {
+    if (
+      readerModeOff &&
+      undrawn === 0 &&
+      unshown.length === 0 &&
+      JumpScroll.isEmpty(toDraw) &&
+      programWaits()
+    ) {
       readerModeOff = false;
       terminal.options.screenReaderMode = true;
     }
@@ -456,13 +509,14 @@
   const eraseScrollback = /\x1b\[3J/g;
   // The program's writes not yet given to the terminal, and their records: given together
   // when the program waits, or lets the page have its turn, or before an echo.
-  let unshown = '';
+  let unshown = [];
   let unshownEvents = [];
+  const streaming = { stream: true };
   function pageWrite(stream, bytes, spokenAlready = false) {
     if (run === null) {
       return;
     }
-    const text = run.decoders[stream].decode(bytes, { stream: true });
+    const text = run.decoders[stream].decode(bytes, streaming);
     const event = { stream, text };
     recorded(event);
     if (stream === 1) {
@@ -474,12 +528,12 @@
         record.written = record.written.slice(-writtenKept);
       }
     }
-    const shown = text.replace(eraseScrollback, '');
+    const shown = text.includes('\x1b[3J') ? text.replace(eraseScrollback, '') : text;
     LineDiscipline.written(discipline, shown);
     if (!spokenAlready) {
       speak(text);
     }
-    unshown += shown;
+    unshown.push(shown);
     unshownEvents.push(event);
     if (!run.hasWritten) {
       run.hasWritten = true;
@@ -491,17 +545,17 @@
   }
 
   function showWritten() {
-    if (unshown === '') {
+    if (unshown.length === 0) {
       return;
     }
     const events = unshownEvents;
     // When it is on the screen, since the page began to load: what the page's timings measure.
-    show(unshown, (at) => {
+    showPieces(unshown, (at) => {
       for (const event of events) {
         event.drawn ??= at;
       }
     });
-    unshown = '';
+    unshown = [];
     unshownEvents = [];
   }
 
@@ -522,7 +576,7 @@
       reader = { room, resolve };
       if (ReadQueue.isEmpty(queue)) {
         showWritten();
-      } else if (performance.now() - sliceStart > slice || undrawnLength > behind) {
+      } else if (performance.now() - sliceStart > slice || toDraw.length > behind) {
         showWritten();
         whenDrawnDown(() => turns.port2.postMessage(null));
       } else {
@@ -629,7 +683,7 @@
     record.typedBeforeTerminal = first.typed.length;
     record.terminalReady = performance.now();
     showWritten();
-    terminal.write('', () => requestAnimationFrame(() => document.getElementById('early').remove()));
+    show('', () => requestAnimationFrame(() => document.getElementById('early').remove()));
   }
 
   // A run that the WebAssembly stops (an access out of its memory, say) would leave the page
@@ -649,7 +703,9 @@
     record,
     running: () => run !== null,
     waiting: () => reader !== null && ReadQueue.isEmpty(queue) && typingLeft.length === 0,
-    drawn: () => undrawn === 0 && unshown === '',
+    drawn: () => undrawn === 0 && unshown.length === 0 && JumpScroll.isEmpty(toDraw),
+    // How much of what the page showed was left out by the jump scroll, in characters.
+    skipped: () => toDraw.skipped,
   };
   takeOverFirstRun();
 })();

@@ -25,6 +25,7 @@ export default [
         LineDiscipline: 'readonly',
         TextAreaEdits: 'readonly',
         ReadQueue: 'readonly',
+        JumpScroll: 'readonly',
         KeyMaps: 'readonly',
         PageTexts: 'readonly',
         pageStart: 'readonly',

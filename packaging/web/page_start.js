@@ -89,7 +89,9 @@ const pageStart = (() => {
     }
     firstShown = true;
     speak(text);
-    const write = { stream, bytes, drawn: undefined };
+    // Kept for the terminal, which writes it again: a copy, as the program's bytes are a view of
+    // its memory, valid during its call only.
+    const write = { stream, bytes: bytes.slice(), drawn: undefined };
     requestAnimationFrame((at) => {
       write.drawn = at;
     });

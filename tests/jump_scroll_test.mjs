@@ -1,0 +1,125 @@
+// The page's jump scroll under node, on the terminal core that the page draws with
+// (@xterm/headless, the same version as the page's xterm.js): whatever it leaves out, the screen,
+// the scrollback and the cursor are, row for row, those that writing every piece leaves.
+//   node tests/jump_scroll_test.mjs    (with AIRE_RECTANGLE_NODE_MODULES, the folder where npm
+//   has put @xterm/headless)
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { test } from 'node:test';
+
+const require = createRequire(import.meta.url);
+const JumpScroll = require('../packaging/web/jump_scroll.js');
+const headless = join(process.env.AIRE_RECTANGLE_NODE_MODULES ?? '', '@xterm/headless');
+if (!existsSync(headless)) {
+  console.log(`skipped: ${headless} is not there (npm could not install it)`);
+  process.exit(77);
+}
+const { Terminal } = require(headless);
+
+// A small terminal, as the page makes its own (a line end goes to the start of the next row,
+// Backspace wraps back over the start of a row), so that a few hundred lines go past its rows.
+const columns = 20;
+const rows = 6;
+const scrollback = 30;
+const written = (terminal, text) => new Promise((resolve) => terminal.write(text, resolve));
+async function newTerminal() {
+  const terminal = new Terminal({
+    cols: columns,
+    rows,
+    scrollback,
+    convertEol: true,
+    allowProposedApi: true,
+  });
+  await written(terminal, '\x1b[?45h');
+  return terminal;
+}
+
+// Every row of the scrollback and the screen, with its wrap and its cells' inverse, and the cursor.
+function state(terminal) {
+  const buffer = terminal.buffer.active;
+  const shown = [];
+  for (let i = 0; i < buffer.length; i++) {
+    const line = buffer.getLine(i);
+    let inverse = '';
+    for (let x = 0; x < columns; x++) {
+      inverse += line.getCell(x).isInverse() ? 'i' : '.';
+    }
+    shown.push(`${line.isWrapped ? '+' : '|'}${line.translateToString(true)}|${inverse}`);
+  }
+  return { shown, cursor: [buffer.cursorX, buffer.cursorY], base: buffer.baseY };
+}
+
+// The same pieces every run: a small generator of its own, seeded.
+let seed = 2027;
+const random = (n) => {
+  seed = (seed * 1103515245 + 12345) % 2147483648;
+  return Math.floor((seed / 2147483648) * n);
+};
+// Pieces as the page shows them: the program's writes and the echo of lines typed, mostly plain,
+// some long enough to wrap, with erases, tabs and wide letters, and now and then a sequence (the
+// end line's inverse, the clearing at a run's start).
+function randomPiece() {
+  const kinds = [
+    () => `Entrez la base : ${'2'.repeat(random(3))}\n`,
+    () => `${'7'.repeat(random(50))}\n`,
+    () => 'ab\b \bc\td\n'.repeat(1 + random(3)),
+    () => `語é${'x'.repeat(random(25))}`,
+    () => '\n'.repeat(random(12)),
+    () => 'o\nn\n3\n',
+  ];
+  const sequences = ['\r\n\x1b[7m fin \x1b[0m\r\n', '\x1b[H\x1b[2J', '\x1b[3;4Hici'];
+  return random(80) === 0 ? sequences[random(sequences.length)] : kinds[random(kinds.length)]();
+}
+
+test('what the jump scroll leaves out changes no row of the screen or the scrollback', async () => {
+  let skippedRounds = 0;
+  for (let round = 0; round < 60; round++) {
+    const pieces = Array.from({ length: 50 + random(400) }, randomPiece);
+    const whole = await newTerminal();
+    await written(whole, pieces.join(''));
+    // The page's way: each piece waits, and what waits is written in one piece now and then.
+    const jumped = await newTerminal();
+    const waiting = JumpScroll.newWaiting();
+    let called = 0;
+    for (const piece of pieces) {
+      JumpScroll.add(waiting, piece, () => called++, scrollback + rows);
+      if (random(30) === 0) {
+        const { text, drawn } = JumpScroll.taken(waiting);
+        await written(jumped, text);
+        drawn.forEach((each) => each());
+      }
+    }
+    const { text, drawn } = JumpScroll.taken(waiting);
+    await written(jumped, text);
+    drawn.forEach((each) => each());
+    assert.ok(JumpScroll.isEmpty(waiting));
+    assert.deepEqual(state(jumped), state(whole), `round ${round}: ${JSON.stringify(pieces)}`);
+    assert.equal(called, pieces.length, 'each piece drawn, or left out, is told so once');
+    skippedRounds += waiting.skipped > 0 ? 1 : 0;
+  }
+  // The pieces are long enough for it to leave some out.
+  assert.ok(skippedRounds > 30, `${skippedRounds} rounds of 60 left something out`);
+});
+
+test('text with a sequence after it, or too few line ends, is all written', () => {
+  const cases = [
+    // a sequence after the plain text: nothing is left out
+    [['a\n'.repeat(100), '\x1b[7mb\x1b[0m', 'c\n'.repeat(100)], 0],
+    // plain, with fewer line ends after it than the rows kept
+    [['a\n'.repeat(100), 'b\n'.repeat(35)], 0],
+    // plain, with as many as the rows kept after it: the first piece is left out
+    [['a\n'.repeat(100), 'b\n'.repeat(36)], 200],
+    // a line of a million digits with no line end after it
+    [['1'.repeat(1000000), '\n'], 0],
+  ];
+  for (const [pieces, skipped] of cases) {
+    const waiting = JumpScroll.newWaiting();
+    for (const piece of pieces) {
+      JumpScroll.add(waiting, piece, undefined, scrollback + rows);
+    }
+    assert.equal(waiting.skipped, skipped, JSON.stringify(pieces).slice(0, 80));
+    assert.equal(JumpScroll.taken(waiting).text, pieces.join('').slice(skipped));
+  }
+});
