@@ -36,7 +36,7 @@
   terminalLiveRegion?.setAttribute('aria-hidden', 'true');
   function speak(text) {
     pageStart.speak(text);
-    if (terminalLiveRegion) {
+    if (terminalLiveRegion?.firstChild) {
       terminalLiveRegion.textContent = '';
     }
   }
@@ -185,7 +185,10 @@
   const record = {
     events: [],
     statuses: [],
-    written: '',
+    // What the program wrote, its last 65536 characters at least, joined when asked for.
+    get written() {
+      return writtenPieces.slice(writtenFrom).join('');
+    },
     lines: 0,
     refused: 0,
     readerModeOffs: 0,
@@ -193,6 +196,21 @@
   };
   const eventsKept = 4096;
   const writtenKept = 65536;
+  // Its pieces from `writtenFrom` on, the ones before it dropped now and then in one go.
+  let writtenPieces = [];
+  let writtenFrom = 0;
+  let writtenLength = 0;
+  function keepWritten(text) {
+    writtenPieces.push(text);
+    writtenLength += text.length;
+    while (writtenLength - writtenPieces[writtenFrom].length >= writtenKept) {
+      writtenLength -= writtenPieces[writtenFrom++].length;
+    }
+    if (writtenFrom > writtenPieces.length / 2) {
+      writtenPieces = writtenPieces.slice(writtenFrom);
+      writtenFrom = 0;
+    }
+  }
   function recorded(event) {
     record.events.push(event);
     if (record.events.length >= 2 * eventsKept) {
@@ -523,10 +541,7 @@
       for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
         record.lines++;
       }
-      record.written += text;
-      if (record.written.length >= 2 * writtenKept) {
-        record.written = record.written.slice(-writtenKept);
-      }
+      keepWritten(text);
     }
     const shown = text.includes('\x1b[3J') ? text.replace(eraseScrollback, '') : text;
     LineDiscipline.written(discipline, shown);
@@ -608,7 +623,9 @@
   function begin() {
     restart.hidden = true;
     record.events = [];
-    record.written = '';
+    writtenPieces = [];
+    writtenFrom = 0;
+    writtenLength = 0;
     record.lines = 0;
     LineDiscipline.restarted(discipline);
     ReadQueue.clear(queue);

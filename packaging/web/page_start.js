@@ -40,20 +40,27 @@ const pageStart = (() => {
   // region that keeps the last few, not the terminal's own, which is given the whole screen again
   // at each redraw and each edit of a phone's keyboard. The lines are added once a frame, the last
   // few of them: of a paste of a million lines, no reader could be told more.
+  // The texts given since the last frame, the last few, made lines only then: a paste of a
+  // million lines is told its last lines without each write being cut into lines.
   const spokenKept = 20;
   const unspoken = [];
   function speak(text) {
     if (unspoken.length === 0) {
       requestAnimationFrame(spokenNow);
     }
-    unspoken.push(...PageTexts.spokenLines(PageTexts.lastLinesOf(text, 2 * spokenKept)));
+    unspoken.push(text);
     if (unspoken.length > 2 * spokenKept) {
       unspoken.splice(0, unspoken.length - spokenKept);
     }
   }
   function spokenNow() {
+    const texts = unspoken.splice(0);
+    const lines = [];
+    for (let i = texts.length - 1; i >= 0 && lines.length < spokenKept; i--) {
+      lines.unshift(...PageTexts.spokenLines(PageTexts.lastLinesOf(texts[i], 2 * spokenKept)));
+    }
     const spoken = document.getElementById('spoken');
-    for (const line of unspoken.splice(0).slice(-spokenKept)) {
+    for (const line of lines.slice(-spokenKept)) {
       const said = document.createElement('p');
       said.textContent = line;
       spoken.append(said);
