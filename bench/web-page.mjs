@@ -186,9 +186,24 @@ async function measuredPaste(browser, url, text) {
       }
     };
     requestAnimationFrame(frame);
+    // A paste as a person makes one, the browser's paste event with the text in its clipboard
+    // data; where the engine gives a script's event no clipboard text (Firefox), the terminal's
+    // own paste.
+    const { terminal } = window.aireRectangle;
+    const event = (content) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', content);
+      return new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
+    };
+    const byEvent = event('x').clipboardData?.getData('text/plain') === 'x';
+    const paste = byEvent ? event(pasting) : null;
     const at = performance.now();
-    window.aireRectangle.terminal.paste(pasting);
-    return at;
+    if (byEvent) {
+      terminal.textarea.dispatchEvent(paste);
+    } else {
+      terminal.paste(pasting);
+    }
+    return { at, byEvent };
   }, text);
   // Only the page's few figures are asked for meanwhile, not its record of every write.
   const deadline = Date.now() + 900 * 1000;
@@ -213,7 +228,8 @@ async function measuredPaste(browser, url, text) {
     };
   });
   return {
-    millis: Math.round(figures.last - pasted),
+    millis: Math.round(figures.last - pasted.at),
+    byEvent: pasted.byEvent,
     memory: Math.round(peak - before),
     longestFrameGap: Math.round(figures.longest),
     lines: figures.lines,
@@ -327,6 +343,7 @@ async function pasteTimingGroup(browser) {
     console.log(
       `${engine}: ${what}: the end on the screen ${figures(got)} at the peak, ` +
         `${got.longestFrameGap} ms at most between two frames, at ${got.columns} by ${got.rows}` +
+        (got.byEvent ? '' : " (pasted by the terminal's own paste)") +
         (anchors.length > 0 ? `; ${anchors.join('; ')}` : ''),
     );
     check(`${what} answered`, got.statuses[0] === 1);

@@ -10,11 +10,13 @@ import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
+  engine,
   sleep,
   dialogueTable,
   clearScreen,
   basePrompt,
   resultLine,
+  repeatQuestion,
   screenText,
   heightPrompt,
   settled,
@@ -24,6 +26,7 @@ import {
   json,
   typeDialogue,
   boxOfColumns,
+  pasteText,
   runGroups,
 } from './support/web_page.mjs';
 
@@ -163,6 +166,22 @@ async function keys(browser) {
       state.written.includes('est de: 20\n'),
     json(state.written),
   );
+
+  // A paste from the clipboard, its lines ended as another system ends them (CR LF), longer than
+  // a part the page types at once, with the CR LF before the answer astride the end of the first
+  // part: each line end one, as the terminal sends it (an empty line there would have the question
+  // asked again). (Firefox gives a script's paste event no clipboard text.)
+  if (engine !== 'firefox') {
+    await freshPage(browser);
+    await browser.evaluate(pasteText, `${' '.repeat(16379)}2\r\n3\r\nn\r\n`);
+    state = await settled(browser, (s) => !s.running);
+    check(
+      'a paste from the clipboard is typed, each of its line ends one',
+      state.statuses[0] === 1 &&
+        state.written === `${clearScreen}${basePrompt}${heightPrompt}${resultLine(6)}\n${repeatQuestion}`,
+      json({ statuses: state.statuses, written: state.written.slice(-300) }),
+    );
+  }
 
   // Keys typed while nothing on the page has the focus (and none of its text is chosen) go to
   // the terminal, after the hand-over too.

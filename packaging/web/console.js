@@ -94,6 +94,29 @@
       afterDrawing.push(next);
     }
   }
+  // A turn of the page's own work (a part of a paste, the program's next slice), given as a
+  // message to itself; but where no frame has been drawn for `frameDue` milliseconds, after the
+  // next one: a browser may draw none while messages keep coming, and the page would stop.
+  const frameDue = 32;
+  let lastFrame = performance.now();
+  let framesWatched = false;
+  function watchFrames() {
+    if (!framesWatched) {
+      framesWatched = true;
+      requestAnimationFrame(() => {
+        framesWatched = false;
+        lastFrame = performance.now();
+      });
+    }
+  }
+  function inTurn(port) {
+    watchFrames();
+    if (performance.now() - lastFrame > frameDue) {
+      requestAnimationFrame(() => port.postMessage(null));
+    } else {
+      port.postMessage(null);
+    }
+  }
   function show(text, drawn) {
     showPieces([text], drawn);
   }
@@ -271,36 +294,43 @@
   typingTurns.port1.onmessage = () => {
     const part = typingLeft.shift();
     if (part.run === run) {
-      typeIn(part.data);
+      typeIn(part.pasted ? asSent(part.data) : part.data);
     }
     if (typingLeft.length > 0) {
-      whenDrawnDown(() => typingTurns.port2.postMessage(null));
+      whenDrawnDown(() => inTurn(typingTurns.port2));
     }
   };
-  function typeInParts(data) {
+  // A paste's text comes as the clipboard holds it: its line ends are made carriage returns, as
+  // the terminal sends them, a part at a time as it is typed (the terminal would make them of the
+  // whole at once, a long stop of the page for a paste of a million lines).
+  function typeInParts(data, pasted = false) {
     if (run === null || (typingLeft.length === 0 && data.length <= typingPart)) {
-      typeIn(data);
+      typeIn(pasted ? asSent(data) : data);
       return;
     }
     for (let at = 0; at < data.length; ) {
       let end = Math.min(at + typingPart, data.length);
-      // Never half a surrogate pair.
-      if (end < data.length && (data.charCodeAt(end - 1) & 0xfc00) === 0xd800) {
+      // Never half a surrogate pair, nor a carriage return apart from its line feed.
+      if (
+        end < data.length &&
+        ((data.charCodeAt(end - 1) & 0xfc00) === 0xd800 || (data[end - 1] === '\r' && data[end] === '\n'))
+      ) {
         end--;
       }
-      typeInTurn(data.slice(at, end));
+      typeInTurn(data.slice(at, end), pasted);
       at = end;
     }
   }
+  const asSent = (text) => text.replace(/\r?\n/g, '\r');
 
   // Keys kept from before the terminal was there, each typed in a task of its own, as they came:
   // the program answers a line sent before the next key is typed, as it would have then, so that
   // a key typed ahead is echoed after the prompt that the line before it brought.
-  function typeInTurn(data) {
+  function typeInTurn(data, pasted = false) {
     if (typingLeft.length === 0) {
       typingTurns.port2.postMessage(null);
     }
-    typingLeft.push({ run, data });
+    typingLeft.push({ run, data, pasted });
   }
 
   // One piece of typing: its echo drawn, its lines sent. What comes after the program has ended
@@ -363,11 +393,24 @@
     }
     return action === 'terminal';
   });
-  // Keys of a keyboard of keys, and pastes, come from the terminal.
+  // Keys of a keyboard of keys come from the terminal; a paste is taken before it.
   terminal.onData((data) => {
     clearTextArea();
     typeInParts(data);
   });
+  screen.addEventListener(
+    'paste',
+    (event) => {
+      const text = event.clipboardData?.getData('text/plain');
+      if (text) {
+        event.preventDefault();
+        event.stopPropagation();
+        clearTextArea();
+        typeInParts(text, true);
+      }
+    },
+    true,
+  );
 
   // A phone's keyboard, dictation and input methods send no keys that say what they type (a key
   // of code 229, if any): they edit the text area's text, and say so by its input events. The
@@ -593,7 +636,7 @@
         showWritten();
       } else if (performance.now() - sliceStart > slice || toDraw.length > behind) {
         showWritten();
-        whenDrawnDown(() => turns.port2.postMessage(null));
+        whenDrawnDown(() => inTurn(turns.port2));
       } else {
         giveToReader();
       }

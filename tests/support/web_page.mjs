@@ -278,6 +278,16 @@ export async function pastedLinesTime(browser, lines) {
   return answers === lines / 3 ? Math.round(last.drawn - pasted) : null;
 }
 
+// A paste as a person makes one, run in the page: the browser's paste event on the terminal's
+// input, the text in its clipboard data.
+export const pasteText = (text) => {
+  const data = new DataTransfer();
+  data.setData('text/plain', text);
+  window.aireRectangle.terminal.textarea.dispatchEvent(
+    new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }),
+  );
+};
+
 // The page opened from now on: the file's, until a test serves it otherwise.
 export function setPageUrl(url) {
   pageUrl = url;
