@@ -223,6 +223,8 @@ async function measuredPaste(browser, url, text) {
       longest: window.benchFrames.longest,
       lines: record.lines,
       statuses: record.statuses,
+      // What the jump scroll left out, in characters (none on a page without one).
+      skipped: window.aireRectangle.skipped?.() ?? 0,
       columns: terminal.cols,
       rows: terminal.rows,
     };
@@ -234,6 +236,7 @@ async function measuredPaste(browser, url, text) {
     longestFrameGap: Math.round(figures.longest),
     lines: figures.lines,
     statuses: figures.statuses,
+    skipped: figures.skipped,
     columns: figures.columns,
     rows: figures.rows,
   };
@@ -344,6 +347,7 @@ async function pasteTimingGroup(browser) {
       `${engine}: ${what}: the end on the screen ${figures(got)} at the peak, ` +
         `${got.longestFrameGap} ms at most between two frames, at ${got.columns} by ${got.rows}` +
         (got.byEvent ? '' : " (pasted by the terminal's own paste)") +
+        `, ${got.skipped} characters left out by the jump scroll` +
         (anchors.length > 0 ? `; ${anchors.join('; ')}` : ''),
     );
     check(`${what} answered`, got.statuses[0] === 1);

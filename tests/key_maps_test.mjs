@@ -73,3 +73,16 @@ test("a key at the terminal is scrolled by, left to the browser, typed nothing o
   // Shift+Tab by its code, whatever the engine names the key.
   assert.equal(KeyMaps.terminalKeyAction({ ...key('Shift-Unidentified'), keyCode: 9 }, false), 'browser');
 });
+
+test('a paste sends its line ends as carriage returns, as Enter', () => {
+  const cases = [
+    ['2\n3\n', '2\r3\r'],
+    ['2\r\n3\r\n', '2\r3\r'],
+    ['2\r3', '2\r3'],
+    ['a\n\nb', 'a\r\rb'],
+  ];
+  assert.deepEqual(
+    cases.map(([text]) => [text, KeyMaps.pastedData(text)]),
+    cases,
+  );
+});

@@ -68,11 +68,12 @@
 
   const restart = document.getElementById('restart');
 
-  // The terminal draws what it is given a moment later: how many writes it has still to draw. A
-  // long write, and all that follows it until the program waits for typing again, is drawn
-  // outside the screen reader's mode, whose live region would otherwise grow with the text and be
-  // laid out again at each refresh; the mode comes back once it is all drawn.
-  let undrawn = 0;
+  // The terminal draws what it is given a moment later: whether it is drawing a write still (the
+  // page gives it the next once it has drawn the last). A long write, and all that follows it
+  // until the program waits for typing again, is drawn outside the screen reader's mode, whose
+  // live region would otherwise grow with the text and be laid out again at each refresh; the
+  // mode comes back once it is all drawn.
+  let drawing = false;
   let readerModeOff = false;
   const longWrite = 4096;
   // While the terminal is drawing, what the page shows waits (JumpScroll). Once it has drawn it
@@ -123,7 +124,7 @@
   // Pieces to write in turn, with what to call once they are drawn: each waits as a piece of its
   // own, so that one left out is never joined to the others.
   function showPieces(texts, drawn) {
-    if (undrawn === 0 && JumpScroll.isEmpty(toDraw)) {
+    if (!drawing && JumpScroll.isEmpty(toDraw)) {
       write(texts.join(''), drawn === undefined ? [] : [drawn]);
       return;
     }
@@ -131,7 +132,7 @@
     texts.forEach((text, i) =>
       JumpScroll.add(toDraw, text, i === texts.length - 1 ? drawn : undefined, rowsKept),
     );
-    if (undrawn === 0) {
+    if (!drawing) {
       writeWaitingSoon();
     }
   }
@@ -152,7 +153,7 @@
   }
   function writeWaiting() {
     writeScheduled = false;
-    if (undrawn === 0 && !JumpScroll.isEmpty(toDraw)) {
+    if (!drawing && !JumpScroll.isEmpty(toDraw)) {
       const { text, drawn } = JumpScroll.taken(toDraw);
       write(text, drawn);
     }
@@ -163,10 +164,10 @@
       record.readerModeOffs++;
       terminal.options.screenReaderMode = false;
     }
-    undrawn++;
+    drawing = true;
     terminal.write(text, () => {
-      undrawn--;
-      if (undrawn === 0 && !JumpScroll.isEmpty(toDraw)) {
+      drawing = false;
+      if (!JumpScroll.isEmpty(toDraw)) {
         writeWaitingSoon();
       }
       if (toDraw.length <= behind && afterDrawing.length > 0) {
@@ -174,7 +175,7 @@
           next();
         }
       }
-      if (undrawn === 0) {
+      if (!drawing) {
         redrawWhenDrawn();
         readerModeBack();
       }
@@ -185,13 +186,7 @@
     });
   }
   function readerModeBack() {
-    if (
-      readerModeOff &&
-      undrawn === 0 &&
-      unshown.length === 0 &&
-      JumpScroll.isEmpty(toDraw) &&
-      programWaits()
-    ) {
+    if (readerModeOff && !drawing && unshown.length === 0 && JumpScroll.isEmpty(toDraw) && programWaits()) {
       readerModeOff = false;
       terminal.options.screenReaderMode = true;
     }
@@ -294,7 +289,7 @@
   typingTurns.port1.onmessage = () => {
     const part = typingLeft.shift();
     if (part.run === run) {
-      typeIn(part.pasted ? asSent(part.data) : part.data);
+      typeIn(part.pasted ? KeyMaps.pastedData(part.data) : part.data);
     }
     if (typingLeft.length > 0) {
       whenDrawnDown(() => inTurn(typingTurns.port2));
@@ -305,7 +300,7 @@
   // whole at once, a long stop of the page for a paste of a million lines).
   function typeInParts(data, pasted = false) {
     if (run === null || (typingLeft.length === 0 && data.length <= typingPart)) {
-      typeIn(pasted ? asSent(data) : data);
+      typeIn(pasted ? KeyMaps.pastedData(data) : data);
       return;
     }
     for (let at = 0; at < data.length; ) {
@@ -321,7 +316,6 @@
       at = end;
     }
   }
-  const asSent = (text) => text.replace(/\r?\n/g, '\r');
 
   // Keys kept from before the terminal was there, each typed in a task of its own, as they came:
   // the program answers a line sent before the next key is typed, as it would have then, so that
@@ -551,7 +545,7 @@
     redrawWhenDrawn();
   });
   function redrawWhenDrawn() {
-    if (resizedTo === null || undrawn > 0) {
+    if (resizedTo === null || drawing) {
       return;
     }
     const redrawn = LineDiscipline.redrawnAfterResize(discipline, terminal.buffer.active, resizedTo);
@@ -581,9 +575,7 @@
     const event = { stream, text };
     recorded(event);
     if (stream === 1) {
-      for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
-        record.lines++;
-      }
+      record.lines += JumpScroll.lineEndsIn(text);
       keepWritten(text);
     }
     const shown = text.includes('\x1b[3J') ? text.replace(eraseScrollback, '') : text;
@@ -763,7 +755,7 @@
     record,
     running: () => run !== null,
     waiting: () => reader !== null && ReadQueue.isEmpty(queue) && typingLeft.length === 0,
-    drawn: () => undrawn === 0 && unshown.length === 0 && JumpScroll.isEmpty(toDraw),
+    drawn: () => !drawing && unshown.length === 0 && JumpScroll.isEmpty(toDraw),
     // How much of what the page showed was left out by the jump scroll, in characters.
     skipped: () => toDraw.skipped,
   };

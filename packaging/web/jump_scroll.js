@@ -68,7 +68,7 @@ const JumpScroll = (() => {
     return { text, drawn };
   }
 
-  return { newWaiting, isEmpty, add, taken };
+  return { newWaiting, isEmpty, add, taken, lineEndsIn };
 })();
 if (typeof module === 'object') {
   module.exports = JumpScroll;

@@ -49,7 +49,13 @@ const KeyMaps = (() => {
     return silentKeys.test(key.key) ? 'nothing' : 'terminal';
   }
 
-  return { keyData, terminalKeyAction };
+  // What a paste sends, as the terminal sends it: its line ends (CR LF, LF or CR) carriage
+  // returns, as Enter's.
+  function pastedData(text) {
+    return text.replace(/\r?\n/g, '\r');
+  }
+
+  return { keyData, terminalKeyAction, pastedData };
 })();
 if (typeof module === 'object') {
   module.exports = KeyMaps;

@@ -38,10 +38,9 @@ const pageStart = (() => {
   // What a screen reader is told, for the whole page: each line of the text given, once, as it
   // comes (the program's lines, the lines typed once they are sent, the end of a run), in a live
   // region that keeps the last few, not the terminal's own, which is given the whole screen again
-  // at each redraw and each edit of a phone's keyboard. The lines are added once a frame, the last
-  // few of them: of a paste of a million lines, no reader could be told more.
-  // The texts given since the last frame, the last few, made lines only then: a paste of a
-  // million lines is told its last lines without each write being cut into lines.
+  // at each redraw and each edit of a phone's keyboard. The texts given are made lines once a
+  // frame, the last few of them: of a paste of a million lines, no reader could be told more, and
+  // no write is cut into lines for nothing.
   const spokenKept = 20;
   const unspoken = [];
   function speak(text) {
@@ -135,8 +134,9 @@ const pageStart = (() => {
   // Keys typed while nothing on the page has the focus: before the terminal is there, kept as the
   // terminal would send them (KeyMaps), for the console to type in order once it has taken over;
   // after, the terminal's, given as the page's event "aire-rectangle-typed" (a key on its way
-  // while the terminal was starting may come to the page itself). Not where the page's own text has been chosen (a click or a tap on it, or some of
-  // it selected): there the browser's keys are the browser's (Ctrl+C copies, Ctrl+F searches).
+  // while the terminal was starting may come to the page itself). Not where the page's own text
+  // has been chosen (a click or a tap on it, or some of it selected): there the browser's keys are
+  // the browser's (Ctrl+C copies, Ctrl+F searches).
   let pageTextChosen = false;
   document.addEventListener(
     'pointerdown',
@@ -162,7 +162,7 @@ const pageStart = (() => {
   window.addEventListener('paste', (event) => {
     if (!first.taken) {
       event.preventDefault();
-      first.typed.push(event.clipboardData.getData('text/plain').replace(/\r?\n/g, '\r'));
+      first.typed.push(KeyMaps.pastedData(event.clipboardData.getData('text/plain')));
     }
   });
 
