@@ -25,7 +25,11 @@ EM_ASYNC_JS(int, page_read, (char* room, int size), {
         // Once suspended, the program's main returns through Asyncify, which hands its return
         // value, the exit status, to whoever waits for it: the page's onExit, as an exit would.
         Module.endWatched = true;
-        Asyncify.whenDone().then((status) => Module.onExit(status));
+        // What it wrote last is handed over first: its end runs no exit, and no destructor.
+        Asyncify.whenDone().then((status) => {
+            _page_program_ended();
+            Module.onExit(status);
+        });
     }
     const typed = await Module.pageRead(size);
     HEAPU8.set(typed, room);
@@ -39,12 +43,13 @@ constexpr int error_stream = 2;
 constexpr std::size_t room = 4096;
 
 // What the program writes, kept until it flushes, then handed to the page in one piece: the
-// one write before each wait for an answer. While lines typed ahead wait to be read, there is
-// no wait: what is written is kept until the buffer is full, the program waits or ends, and a
-// paste of many lines is answered in a few writes, not in one a prompt.
+// one write before each wait for an answer. While lines typed ahead wait to be read (in the
+// page, or already in the program's input, `typed`), there is no wait: what is written is kept
+// until the buffer is full, the program waits or ends, and a paste of many lines is answered in
+// a few writes, not in one a prompt.
 class page_output : public std::streambuf {
   public:
-    explicit page_output(int stream) : stream_(stream)
+    page_output(int stream, std::streambuf& typed) : stream_(stream), typed_(typed)
     {
         setp(bytes_.data(), std::next(bytes_.data(), room));
     }
@@ -52,10 +57,17 @@ class page_output : public std::streambuf {
     page_output& operator=(const page_output&) = delete;
     page_output(page_output&&) = delete;
     page_output& operator=(page_output&&) = delete;
-    // What is left at the end of the run.
-    ~page_output() override
+    ~page_output() override = default;
+
+    // What is kept, handed over now: when the buffer is full, at a flush with nothing typed
+    // ahead, and at the end of the run.
+    void hand_over()
     {
-        hand_over();
+        const auto length = static_cast<int>(std::distance(pbase(), pptr()));
+        if (length > 0) {
+            page_write(stream_, pbase(), length);
+        }
+        setp(bytes_.data(), std::next(bytes_.data(), room));
     }
 
   protected:
@@ -70,23 +82,15 @@ class page_output : public std::streambuf {
 
     int sync() override
     {
-        if (page_has_typed_ahead() == 0) {
+        if (typed_.in_avail() <= 0 && page_has_typed_ahead() == 0) {
             hand_over();
         }
         return 0;
     }
 
   private:
-    void hand_over()
-    {
-        const auto length = static_cast<int>(std::distance(pbase(), pptr()));
-        if (length > 0) {
-            page_write(stream_, pbase(), length);
-        }
-        setp(bytes_.data(), std::next(bytes_.data(), room));
-    }
-
     int stream_;
+    std::streambuf& typed_;
     std::array<char, room> bytes_{};
 };
 
@@ -108,17 +112,35 @@ class page_input : public std::streambuf {
     std::array<char, room> bytes_{};
 };
 
+// The standard streams' buffers, for the whole run.
+struct page_streams {
+    page_input typed;
+    page_output shown{output_stream, typed};
+    page_output errors{error_stream, typed};
+};
+
+page_streams& streams()
+{
+    static page_streams streams;
+    return streams;
+}
+
 } // namespace
+
+// Called by the page once main has returned: what the program wrote while lines typed ahead
+// waited (the last answers of a paste that goes on past its "n") is handed over, as an exit's
+// flush would.
+extern "C" EMSCRIPTEN_KEEPALIVE void page_program_ended()
+{
+    streams().shown.hand_over();
+    streams().errors.hand_over();
+}
 
 text_encoding prepare_screen(std::ostream& out)
 {
-    // For the whole run: the standard streams use them until the program ends.
-    static page_input typed;
-    static page_output shown(output_stream);
-    static page_output errors(error_stream);
-    std::cin.rdbuf(&typed);
-    out.rdbuf(&shown);
-    std::cerr.rdbuf(&errors);
+    std::cin.rdbuf(&streams().typed);
+    out.rdbuf(&streams().shown);
+    std::cerr.rdbuf(&streams().errors);
     // What clear(1) writes, as on a POSIX terminal: cursor home, erase the screen and the
     // scrollback.
     out << "\x1b[H\x1b[2J\x1b[3J";

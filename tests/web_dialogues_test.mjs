@@ -166,6 +166,17 @@ async function keys(browser) {
       state.written.includes('est de: 20\n'),
     json(state.written),
   );
+  // And one that goes on past its "n", longer than a read: the last answers, kept while lines
+  // typed ahead waited, are all written when the program ends.
+  await freshPage(browser);
+  await browser.evaluate(() => window.aireRectangle.terminal.paste(`2\n3\nn\n${'x\n'.repeat(5000)}`));
+  state = await settled(browser, (s) => !s.running);
+  check(
+    'a paste that goes on past its "n" has all its answers written',
+    state.statuses[0] === 1 &&
+      state.written === `${clearScreen}${basePrompt}${heightPrompt}${resultLine(6)}\n${repeatQuestion}`,
+    json({ statuses: state.statuses, written: state.written.slice(-300) }),
+  );
 
   // A paste from the clipboard, its lines ended as another system ends them (CR LF), longer than
   // a part the page types at once, with the CR LF before the answer astride the end of the first

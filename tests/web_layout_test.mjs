@@ -179,6 +179,17 @@ async function longLine(browser) {
   const lines = 100002;
   const millis = await pastedLinesTime(browser, lines);
   check(`a paste of ${lines} lines answered within 5 s`, millis !== null && millis < 5000, `${millis} ms`);
+  // Answered in writes of many lines, not in one a prompt: lines typed ahead wait in the program's
+  // own input too, once it has read them from the page.
+  const output = await browser.evaluate(() => ({
+    writes: window.aireRectangle.record.writes,
+    lines: window.aireRectangle.record.lines,
+  }));
+  check(
+    `the paste of ${lines} lines answered in writes of many lines each`,
+    output.writes > 0 && output.writes * 16 < output.lines,
+    json(output),
+  );
   // Drawn outside the screen reader's mode, which is back once all is drawn; a dialogue of short
   // lines never leaves it.
   const mode = await browser.evaluate(() => ({

@@ -199,7 +199,8 @@
   // reader's mode was put off for a long write, and how often the line was redrawn. Of the events
   // and of what was written, it keeps the last (at least 4096 events and 65536 characters, more
   // than any dialogue a test types), as a terminal keeps the last of its rows: a paste of a million
-  // lines would otherwise be kept a line at a time. `lines` counts the line ends the program wrote.
+  // lines would otherwise be kept a line at a time. `lines` counts the line ends the program wrote,
+  // `writes` its writes on its output.
   const record = {
     events: [],
     statuses: [],
@@ -208,6 +209,7 @@
       return writtenPieces.slice(writtenFrom).join('');
     },
     lines: 0,
+    writes: 0,
     refused: 0,
     readerModeOffs: 0,
     redraws: 0,
@@ -575,6 +577,7 @@
     const event = { stream, text };
     recorded(event);
     if (stream === 1) {
+      record.writes++;
       record.lines += JumpScroll.lineEndsIn(text);
       keepWritten(text);
     }
@@ -662,6 +665,7 @@
     writtenFrom = 0;
     writtenLength = 0;
     record.lines = 0;
+    record.writes = 0;
     LineDiscipline.restarted(discipline);
     ReadQueue.clear(queue);
     clearTextArea();
