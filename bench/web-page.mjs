@@ -227,6 +227,7 @@ async function measuredPaste(browser, url, text) {
       skipped: window.aireRectangle.skipped?.() ?? 0,
       columns: terminal.cols,
       rows: terminal.rows,
+      scrollback: terminal.options.scrollback,
     };
   });
   return {
@@ -239,6 +240,7 @@ async function measuredPaste(browser, url, text) {
     skipped: figures.skipped,
     columns: figures.columns,
     rows: figures.rows,
+    scrollback: figures.scrollback,
   };
 }
 
@@ -246,7 +248,7 @@ async function measuredPaste(browser, url, text) {
 // page's scrollback (a server of its own, its configuration none): the time from the paste to
 // the program's end, which tmux sees once it has read every byte the program wrote, and the
 // memory of tmux and the program at their peak beyond what they held before.
-function tmuxPaste(text, columns, rows) {
+function tmuxPaste(text, columns, rows, scrollback) {
   const folder = mkdtempSync(join(tmpdir(), 'tmux-'));
   const tmux = (...words) =>
     execFileSync('tmux', ['-S', join(folder, 'socket'), '-f', '/dev/null', ...words], { encoding: 'utf8' });
@@ -258,7 +260,7 @@ function tmuxPaste(text, columns, rows) {
       'set-option',
       '-g',
       'history-limit',
-      '5000',
+      String(scrollback),
       ';',
       'set-option',
       '-g',
@@ -331,7 +333,7 @@ async function pasteTimingGroup(browser) {
     const figures = (of) => `${of.millis} ms, +${of.memory} MB`;
     const anchors = [];
     if (program !== undefined) {
-      const inTmux = tmuxPaste(text, got.columns, got.rows);
+      const inTmux = tmuxPaste(text, got.columns, got.rows, got.scrollback);
       anchors.push(
         `tmux ${figures(inTmux)} (the page's time ${ratio(got.millis, inTmux.millis)} times tmux's)`,
       );

@@ -23,6 +23,9 @@ const { Terminal } = require(headless);
 const columns = 20;
 const rows = 6;
 const scrollback = 30;
+// What the page keeps of them: the scrollback and the screen, and a screen more, as the line ends
+// that push a row out of the scrollback begin where the cursor is, maybe at the screen's top.
+const rowsKept = scrollback + 2 * rows;
 const written = (terminal, text) => new Promise((resolve) => terminal.write(text, resolve));
 async function newTerminal() {
   const terminal = new Terminal({
@@ -68,6 +71,8 @@ function randomPiece() {
     () => `語é${'x'.repeat(random(25))}`,
     () => '\n'.repeat(random(12)),
     () => 'o\nn\n3\n',
+    // the echo of a paste of many lines, one piece
+    () => 'x\n'.repeat(random(100)),
   ];
   const sequences = ['\r\n\x1b[7m fin \x1b[0m\r\n', '\x1b[H\x1b[2J', '\x1b[3;4Hici'];
   return random(80) === 0 ? sequences[random(sequences.length)] : kinds[random(kinds.length)]();
@@ -84,7 +89,7 @@ test('what the jump scroll leaves out changes no row of the screen or the scroll
     const waiting = JumpScroll.newWaiting();
     let called = 0;
     for (const piece of pieces) {
-      JumpScroll.add(waiting, piece, () => called++, scrollback + rows);
+      JumpScroll.add(waiting, piece, () => called++, rowsKept);
       if (random(30) === 0) {
         const { text, drawn } = JumpScroll.taken(waiting);
         await written(jumped, text);
@@ -103,21 +108,28 @@ test('what the jump scroll leaves out changes no row of the screen or the scroll
   assert.ok(skippedRounds > 30, `${skippedRounds} rounds of 60 left something out`);
 });
 
-test('text with a sequence after it, or too few line ends, is all written', () => {
+test('what is left out: plain text at the front, up to a line end, with enough line ends after it', () => {
   const cases = [
-    // a sequence after the plain text: nothing is left out
-    [['a\n'.repeat(100), '\x1b[7mb\x1b[0m', 'c\n'.repeat(100)], 0],
-    // plain, with fewer line ends after it than the rows kept
-    [['a\n'.repeat(100), 'b\n'.repeat(35)], 0],
+    // plain text with fewer line ends than the rows kept, then a sequence: nothing is left out
+    [['a\n'.repeat(30), '\x1b[7mb\x1b[0m', 'c\n'.repeat(100)], 0],
+    // plain, fewer line ends in all than the rows kept
+    [['a\n'.repeat(20), 'b\n'.repeat(15)], 0],
     // plain, with as many as the rows kept after it: the first piece is left out
-    [['a\n'.repeat(100), 'b\n'.repeat(36)], 200],
+    [['a\n'.repeat(100), 'b\n'.repeat(42)], 200],
+    // one line end fewer after it: all but its last line
+    [['a\n'.repeat(100), 'b\n'.repeat(41)], 198],
+    // a piece alone, of more line ends than the rows kept: its first lines, whatever comes after
+    [['a\n'.repeat(100)], 116],
+    [['a\n'.repeat(100), '\x1b[7mb\x1b[0m', 'c\n'.repeat(100)], 116],
+    // a long line cut nowhere but after its line end
+    [[`${'7'.repeat(500)}\n${'a\n'.repeat(42)}`], 501],
     // a line of a million digits with no line end after it
     [['1'.repeat(1000000), '\n'], 0],
   ];
   for (const [pieces, skipped] of cases) {
     const waiting = JumpScroll.newWaiting();
     for (const piece of pieces) {
-      JumpScroll.add(waiting, piece, undefined, scrollback + rows);
+      JumpScroll.add(waiting, piece, undefined, rowsKept);
     }
     assert.equal(waiting.skipped, skipped, JSON.stringify(pieces).slice(0, 80));
     assert.equal(JumpScroll.taken(waiting).text, pieces.join('').slice(skipped));

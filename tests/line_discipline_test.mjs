@@ -34,7 +34,7 @@ async function pageTerminal(columns) {
     rows,
     convertEol: true,
     reflowCursorLine: true,
-    scrollback: 5000,
+    scrollback: 1000,
     allowProposedApi: true,
   });
   await drawn(terminal, '\x1b[?45h');

@@ -13,7 +13,9 @@
     convertEol: true, // a line end moves to the start of the next line, as a terminal's onlcr does
     screenReaderMode: true,
     cursorBlink: !lessMotion.matches,
-    scrollback: 5000,
+    // As a terminal's window keeps its rows (xterm's 1024, xterm.js's 1000): a long paste's last
+    // ones, drawn a frame's worth at a time, however fast the program answers.
+    scrollback: 1000,
     // A clear pushes the screen into the scrollback, where a finished run stays readable.
     scrollOnEraseInDisplay: true,
     // The line with the cursor (a prompt and what is typed after it) rewraps at a new width.
@@ -123,16 +125,17 @@
   }
   // Pieces to write in turn, with what to call once they are drawn: each waits as a piece of its
   // own, so that one left out is never joined to the others.
+  // Where the terminal has nothing left to draw, they are written at once, shortened as the jump
+  // scroll shortens them (the echo of a paste of many lines is one piece).
   function showPieces(texts, drawn) {
-    if (!drawing && JumpScroll.isEmpty(toDraw)) {
-      write(texts.join(''), drawn === undefined ? [] : [drawn]);
-      return;
-    }
+    const idle = !drawing && JumpScroll.isEmpty(toDraw);
     const rowsKept = terminal.options.scrollback + 2 * terminal.rows;
     texts.forEach((text, i) =>
       JumpScroll.add(toDraw, text, i === texts.length - 1 ? drawn : undefined, rowsKept),
     );
-    if (!drawing) {
+    if (idle) {
+      writeWaiting();
+    } else if (!drawing) {
       writeWaitingSoon();
     }
   }

@@ -33,7 +33,9 @@ const JumpScroll = (() => {
 
   // Adds a piece of text to write, with what to call once it is drawn (or nothing), for a terminal
   // that keeps `rowsKept` rows (its scrollback and its screen): the plain pieces at its front that
-  // the line ends after them would push out of those rows are left out.
+  // the line ends after them would push out of those rows are left out, and then the first lines
+  // of the piece left at the front, up to a line end, where those after them are enough (the echo
+  // of a long paste is one piece).
   function add(waiting, text, drawn, rowsKept) {
     const plain = plainText.test(text);
     const lineEnds = plain ? lineEndsIn(text) : 0;
@@ -52,6 +54,20 @@ const JumpScroll = (() => {
       waiting.length -= front.text.length;
       waiting.lineEnds -= front.lineEnds;
       waiting.skipped += front.text.length;
+    }
+    if (waiting.lineEnds !== null && waiting.lineEnds > rowsKept) {
+      // Fewer line ends than its own are left out: the front piece holds the one to cut after.
+      const front = waiting.pieces[waiting.head];
+      const leftOut = waiting.lineEnds - rowsKept;
+      let cut = -1;
+      for (let count = 0; count < leftOut; count++) {
+        cut = front.text.indexOf('\n', cut + 1);
+      }
+      front.text = front.text.slice(cut + 1);
+      front.lineEnds -= leftOut;
+      waiting.length -= cut + 1;
+      waiting.lineEnds = rowsKept;
+      waiting.skipped += cut + 1;
     }
   }
 
