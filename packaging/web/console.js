@@ -200,16 +200,23 @@
   // What the page did, for whoever tests it: the writes of the program, the lines sent to it and
   // the reads it waited for, in order, the exit statuses of the runs, how often the screen
   // reader's mode was put off for a long write, and how often the line was redrawn. Of the events
-  // and of what was written, it keeps the last (at least 4096 events and 65536 characters, more
-  // than any dialogue a test types), as a terminal keeps the last of its rows: a paste of a million
-  // lines would otherwise be kept a line at a time. `lines` counts the line ends the program wrote,
-  // `writes` its writes on its output.
+  // and of what was written, it keeps the last, as a terminal keeps the last of its rows (a paste
+  // of a million lines would otherwise be kept whole): the last 4096 events, fewer where the last
+  // of them hold 65536 characters of text, and the last 65536 characters written at least, more
+  // than any dialogue a test types. `lines` counts the line ends the program wrote, `writes` its
+  // writes on its output.
+  const newEvents = () => newKept(4096, 65536);
+  const newWritten = () => newKept(Infinity, 65536);
+  let events = newEvents();
+  let written = newWritten();
   const record = {
-    events: [],
+    get events() {
+      return keptItems(events);
+    },
     statuses: [],
-    // What the program wrote, its last 65536 characters at least, joined when asked for.
+    // What the program wrote, joined when asked for.
     get written() {
-      return writtenPieces.slice(writtenFrom).join('');
+      return keptItems(written).join('');
     },
     lines: 0,
     writes: 0,
@@ -217,28 +224,32 @@
     readerModeOffs: 0,
     redraws: 0,
   };
-  const eventsKept = 4096;
-  const writtenKept = 65536;
-  // Its pieces from `writtenFrom` on, the ones before it dropped now and then in one go.
-  let writtenPieces = [];
-  let writtenFrom = 0;
-  let writtenLength = 0;
-  function keepWritten(text) {
-    writtenPieces.push(text);
-    writtenLength += text.length;
-    while (writtenLength - writtenPieces[writtenFrom].length >= writtenKept) {
-      writtenLength -= writtenPieces[writtenFrom++].length;
+  // The last items of a record: no more than `count` of them, and no more than the last
+  // `characters` of their text need (each item's `size`); those before are dropped now and then
+  // in one go.
+  function newKept(count, characters) {
+    return { items: [], sizes: [], from: 0, total: 0, count, characters };
+  }
+  function keep(kept, item, size) {
+    kept.items.push(item);
+    kept.sizes.push(size);
+    kept.total += size;
+    while (
+      kept.items.length - kept.from > kept.count ||
+      kept.total - kept.sizes[kept.from] >= kept.characters
+    ) {
+      kept.total -= kept.sizes[kept.from++];
     }
-    if (writtenFrom > writtenPieces.length / 2) {
-      writtenPieces = writtenPieces.slice(writtenFrom);
-      writtenFrom = 0;
+    if (kept.from > kept.items.length / 2) {
+      kept.items = kept.items.slice(kept.from);
+      kept.sizes = kept.sizes.slice(kept.from);
+      kept.from = 0;
     }
   }
+  const keptItems = (kept) => kept.items.slice(kept.from);
   function recorded(event) {
-    record.events.push(event);
-    if (record.events.length >= 2 * eventsKept) {
-      record.events.splice(0, record.events.length - eventsKept);
-    }
+    const sent = event.sent?.reduce((length, line) => length + (line?.length ?? 0), 0) ?? 0;
+    keep(events, event, (event.text?.length ?? 0) + sent);
   }
   // A request the page's policy refused would be one all the same.
   document.addEventListener('securitypolicyviolation', () => {
@@ -582,7 +593,7 @@
     if (stream === 1) {
       record.writes++;
       record.lines += JumpScroll.lineEndsIn(text);
-      keepWritten(text);
+      keep(written, text, text.length);
     }
     const shown = text.includes('\x1b[3J') ? text.replace(eraseScrollback, '') : text;
     LineDiscipline.written(discipline, shown);
@@ -663,10 +674,8 @@
   // the page for this run.
   function begin() {
     restart.hidden = true;
-    record.events = [];
-    writtenPieces = [];
-    writtenFrom = 0;
-    writtenLength = 0;
+    events = newEvents();
+    written = newWritten();
     record.lines = 0;
     record.writes = 0;
     LineDiscipline.restarted(discipline);
