@@ -1,15 +1,18 @@
 # The checks of the web page, sourced by packaging/check: one file of at most 1 MiB, in French,
-# whose Content-Security-Policy is the page's own, allowing no connection and no script but its
-# three (the inline script in its head that takes the keys, and two kept as blocks of text until
-# the page runs them: the one that starts the program, after the first paint, and the
-# terminal's), each named by its hash, that refers to nothing outside itself and names the
-# others' code it holds. The page's dialogue is checked in three browsers by its own tests (the
-# web preset's).
+# in UTF-8 as it declares at its start, whose Content-Security-Policy is the page's own, allowing
+# no connection and no script but its three (the inline script in its head that takes the keys,
+# and two kept as blocks of text until the page runs them: the one that starts the program, after
+# the first paint, and the terminal's), each named by its hash, that refers to nothing outside
+# itself and names the others' code it holds. The page's dialogue is checked in three browsers by
+# its own tests (the web preset's).
 check_package() {
   local size policy directive hex digest
   size=$(stat -c %s "$file")
   ((size <= 1048576)) || fail "it is $size bytes, more than 1 MiB"
   grep -q -x '<html lang="fr">' "$file" || fail "its language is not French"
+  # Where a browser looks for it before it decodes the page: later, WebKit decodes it again.
+  head -c 1024 "$file" | grep -q -x '<meta charset="utf-8">' ||
+    fail "its encoding is not declared in its first 1024 bytes"
   grep -q -x "<title>aire-rectangle .*</title>" "$file" || fail "its title does not name the program"
   sed -n '/^<!-- THIRD-PARTY$/,/^-->$/p' "$file" > "$work/THIRD-PARTY.txt"
   check_third_party "$work/THIRD-PARTY.txt" '@xterm/xterm' 'Emscripten'
