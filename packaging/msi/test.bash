@@ -77,7 +77,10 @@ test_package() {
   [ -n "$shortcut" ] || fail "no Start-menu shortcut « Aire d'un rectangle »"
   # From any folder, by its name alone, as in cmd: the PATH finds it. Its environment is the one
   # that a new session of Wine reads from the registry.
-  wineserver -w
+  # That session's server is kept until the end, as the Windows tests keep one (tests/wine-server
+  # says why), and ended if a check fails.
+  tests/wine-server "$WINEPREFIX" start
+  trap 'tests/wine-server "$WINEPREFIX" stop' EXIT
   wine cmd /c 'cd \ && aire-rectangle < nul' > "$scratch/path.txt" 2>&1 || true
   grep -q 'Entrez la base du rectangle' "$scratch/path.txt" ||
     fail "cmd does not find aire-rectangle on the PATH: $(tail -n 1 "$scratch/path.txt")"
@@ -91,7 +94,6 @@ test_package() {
   installed_alone "after installing $name over $before"
   removed_without_a_trace
   # The Wine server gone before its prefix: one still ending could be writing there.
-  wineserver -k || true
-  wineserver -w
+  tests/wine-server "$WINEPREFIX" stop
   rm -rf "$scratch"
 }
