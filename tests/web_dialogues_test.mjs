@@ -166,30 +166,35 @@ async function keys(browser) {
       state.written.includes('est de: 20\n'),
     json(state.written),
   );
-  // And one that goes on past its "n", longer than a read: the last answers, kept while lines
-  // typed ahead waited, are all written when the program ends.
-  await freshPage(browser);
-  await browser.evaluate(() => window.aireRectangle.terminal.paste(`2\n3\nn\n${'x\n'.repeat(5000)}`));
-  state = await settled(browser, (s) => !s.running);
-  check(
-    'a paste that goes on past its "n" has all its answers written',
-    state.statuses[0] === 1 &&
-      state.written === `${clearScreen}${basePrompt}${heightPrompt}${resultLine(6)}\n${repeatQuestion}`,
-    json({ statuses: state.statuses, written: state.written.slice(-300) }),
-  );
-
-  // A paste from the clipboard, its lines ended as another system ends them (CR LF), longer than
-  // a part the page types at once, with the CR LF before the answer astride the end of the first
-  // part: each line end one, as the terminal sends it (an empty line there would have the question
-  // asked again). (Firefox gives a script's paste event no clipboard text.)
+  // Pastes that end the program after one calculation, whose whole output is written: one that
+  // goes on past its "n", longer than a read (the last answers, kept while lines typed ahead
+  // waited, are written when the program ends); and one from the clipboard, its lines ended as
+  // another system ends them (CR LF), longer than a part the page types at once, with the CR LF
+  // before the answer astride the end of the first part: each line end one, as the terminal sends
+  // it (an empty line there would have the question asked again). (Firefox gives a script's paste
+  // event no clipboard text.)
+  const oneCalculation = `${clearScreen}${basePrompt}${heightPrompt}${resultLine(6)}\n${repeatQuestion}`;
+  const pastes = [
+    [
+      'a paste that goes on past its "n" has all its answers written',
+      (text) => window.aireRectangle.terminal.paste(text),
+      `2\n3\nn\n${'x\n'.repeat(5000)}`,
+    ],
+  ];
   if (engine !== 'firefox') {
+    pastes.push([
+      'a paste from the clipboard is typed, each of its line ends one',
+      pasteText,
+      `${' '.repeat(16379)}2\r\n3\r\nn\r\n`,
+    ]);
+  }
+  for (const [name, paste, text] of pastes) {
     await freshPage(browser);
-    await browser.evaluate(pasteText, `${' '.repeat(16379)}2\r\n3\r\nn\r\n`);
+    await browser.evaluate(paste, text);
     state = await settled(browser, (s) => !s.running);
     check(
-      'a paste from the clipboard is typed, each of its line ends one',
-      state.statuses[0] === 1 &&
-        state.written === `${clearScreen}${basePrompt}${heightPrompt}${resultLine(6)}\n${repeatQuestion}`,
+      name,
+      state.statuses[0] === 1 && state.written === oneCalculation,
       json({ statuses: state.statuses, written: state.written.slice(-300) }),
     );
   }
