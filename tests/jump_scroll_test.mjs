@@ -85,23 +85,43 @@ test('what the jump scroll leaves out changes no row of the screen or the scroll
     const whole = await newTerminal();
     await written(whole, pieces.join(''));
     // The page's way: each piece waits, and what waits is written in one piece now and then.
+    // Plain ASCII pieces come as bytes half the time, in a view of a buffer that is written over
+    // once the piece is added, as the program's memory is; and pieces wait now and then in a
+    // waiting of their own first (as the program's writes do until they are shown), given to the
+    // other in one go, before any piece after them.
     const jumped = await newTerminal();
     const waiting = JumpScroll.newWaiting();
+    const held = JumpScroll.newWaiting();
+    const memory = new Uint8Array(1 << 20);
     let called = 0;
+    let told = 0;
+    let holding = false;
     for (const piece of pieces) {
-      JumpScroll.add(waiting, piece, () => called++, rowsKept);
+      const bytes = new TextEncoder().encode(piece);
+      const asBytes = JumpScroll.isPlainAscii(bytes) && random(2) === 0;
+      memory.set(bytes);
+      const content = asBytes ? memory.subarray(0, bytes.length) : piece;
+      JumpScroll.add(holding ? held : waiting, content, () => called++, rowsKept);
+      memory.fill(0x1b, 0, bytes.length);
+      if (random(10) === 0 && !JumpScroll.isEmpty(held)) {
+        told++;
+        JumpScroll.addWaiting(waiting, held, () => called++, rowsKept);
+        holding = random(2) === 0;
+      }
       if (random(30) === 0) {
         const { text, drawn } = JumpScroll.taken(waiting);
         await written(jumped, text);
         drawn.forEach((each) => each());
       }
     }
+    JumpScroll.addWaiting(waiting, held, undefined, rowsKept);
+    assert.ok(JumpScroll.isEmpty(held));
     const { text, drawn } = JumpScroll.taken(waiting);
     await written(jumped, text);
     drawn.forEach((each) => each());
     assert.ok(JumpScroll.isEmpty(waiting));
     assert.deepEqual(state(jumped), state(whole), `round ${round}: ${JSON.stringify(pieces)}`);
-    assert.equal(called, pieces.length, 'each piece drawn, or left out, is told so once');
+    assert.equal(called, pieces.length + told, 'each piece drawn, or left out, is told so once');
     skippedRounds += waiting.skipped > 0 ? 1 : 0;
   }
   // The pieces are long enough for it to leave some out.
@@ -126,12 +146,62 @@ test('what is left out: plain text at the front, up to a line end, with enough l
     // a line of a million digits with no line end after it
     [['1'.repeat(1000000), '\n'], 0],
   ];
-  for (const [pieces, skipped] of cases) {
-    const waiting = JumpScroll.newWaiting();
-    for (const piece of pieces) {
-      JumpScroll.add(waiting, piece, undefined, rowsKept);
+  // The same as text, and with the plain ASCII pieces as bytes.
+  for (const asBytes of [false, true]) {
+    for (const [pieces, skipped] of cases) {
+      const waiting = JumpScroll.newWaiting();
+      for (const piece of pieces) {
+        const bytes = new TextEncoder().encode(piece);
+        const content = asBytes && JumpScroll.isPlainAscii(bytes) ? bytes : piece;
+        JumpScroll.add(waiting, content, undefined, rowsKept);
+      }
+      const name = `${asBytes ? 'bytes' : 'text'}: ${JSON.stringify(pieces).slice(0, 80)}`;
+      assert.equal(waiting.skipped, skipped, name);
+      assert.equal(JumpScroll.taken(waiting).text, pieces.join('').slice(skipped), name);
     }
-    assert.equal(waiting.skipped, skipped, JSON.stringify(pieces).slice(0, 80));
-    assert.equal(JumpScroll.taken(waiting).text, pieces.join('').slice(skipped));
   }
+});
+
+test('bytes that wait are kept whole, however many, and the buffer is used again', () => {
+  // Behind a sequence nothing is left out: 300 writes of 4 096 bytes all wait, more than the
+  // buffer first holds.
+  const write = new TextEncoder().encode('Entrez la base : 2\n'.repeat(4096 / 20).padEnd(4096, 'x'));
+  const waiting = JumpScroll.newWaiting();
+  JumpScroll.add(waiting, '\x1b[7m', undefined, rowsKept);
+  for (let i = 0; i < 300; i++) {
+    JumpScroll.add(waiting, write, undefined, rowsKept);
+  }
+  const asText = new TextDecoder().decode(write);
+  assert.equal(JumpScroll.taken(waiting).text, `\x1b[7m${asText.repeat(300)}`);
+  // Plain, each write (of lines of its own) past what the terminal keeps: what waits stays within
+  // the buffer it has, moved to its start as it fills.
+  const grown = waiting.bytes.length;
+  const writes = Array.from({ length: 3000 }, (_, i) => `${i}\n`.repeat(4000 / `${i}\n`.length));
+  for (const each of writes) {
+    JumpScroll.add(waiting, new TextEncoder().encode(each), undefined, rowsKept);
+  }
+  assert.equal(waiting.bytes.length, grown);
+  const last = writes
+    .join('')
+    .split('\n')
+    .slice(-rowsKept - 1)
+    .join('\n');
+  assert.equal(JumpScroll.taken(waiting).text, last);
+  // Writes of a long line each: the last of them wait, nearly all the buffer, moved to its start
+  // as it fills.
+  const lines = Array.from({ length: 1000 }, (_, i) => `${i} ${'x'.repeat(1400)}\n`);
+  const fresh = JumpScroll.newWaiting();
+  const first = fresh.bytes.length;
+  for (const line of lines) {
+    JumpScroll.add(fresh, new TextEncoder().encode(line), undefined, rowsKept);
+  }
+  assert.equal(fresh.bytes.length, first);
+  assert.equal(JumpScroll.taken(fresh).text, lines.slice(-rowsKept).join(''));
+  // Bytes that are not plain ASCII are told apart.
+  const plain = ['a\tb\r\n\b', ''];
+  const not = ['\x1b[0m', 'é', '\x7f', '\x00', '\v'];
+  assert.deepEqual(
+    [...plain, ...not].map((text) => JumpScroll.isPlainAscii(new TextEncoder().encode(text))),
+    [...plain.map(() => true), ...not.map(() => false)],
+  );
 });

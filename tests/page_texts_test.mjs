@@ -40,6 +40,13 @@ test("a screen reader's last lines of a long text are found from its end", () =>
     cases.map(([text, count]) => [text.slice(0, 20), count, PageTexts.lastLinesOf(text, count)]),
     cases.map(([text, count, last]) => [text.slice(0, 20), count, last]),
   );
+  // The program's bytes, the same way.
+  const bytes = (text) => new TextEncoder().encode(text);
+  const asText = (units) => new TextDecoder().decode(units);
+  assert.deepEqual(
+    cases.map(([text, count]) => asText(PageTexts.lastLinesOf(bytes(text), count))),
+    cases.map(([, , last]) => last),
+  );
   // What they say is the end of what the whole says.
   const text = "L'aire du rectangle est de: 6\n\nVoulez-vous refaire un calcul?(O/N)o\n".repeat(50);
   const whole = PageTexts.spokenLines(text);

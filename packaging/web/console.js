@@ -120,19 +120,19 @@
       port.postMessage(null);
     }
   }
+  // The rows the terminal keeps, and a screen more, as the line ends that push a row out of the
+  // scrollback begin where the cursor is, maybe at the screen's top.
+  const rowsKept = () => terminal.options.scrollback + 2 * terminal.rows;
   function show(text, drawn) {
-    showPieces([text], drawn);
+    showPieces((rowsKept) => JumpScroll.add(toDraw, text, drawn, rowsKept));
   }
-  // Pieces to write in turn, with what to call once they are drawn: each waits as a piece of its
-  // own, so that one left out is never joined to the others.
-  // Where the terminal has nothing left to draw, they are written at once, shortened as the jump
-  // scroll shortens them (the echo of a paste of many lines is one piece).
-  function showPieces(texts, drawn) {
+  // Pieces to write in turn (added by `adding`, for the rows the terminal keeps), each waiting as
+  // a piece of its own, so that one left out is never joined to the others. Where the terminal
+  // has nothing left to draw, they are written at once, shortened as the jump scroll shortens
+  // them (the echo of a paste of many lines is one piece).
+  function showPieces(adding) {
     const idle = !drawing && JumpScroll.isEmpty(toDraw);
-    const rowsKept = terminal.options.scrollback + 2 * terminal.rows;
-    texts.forEach((text, i) =>
-      JumpScroll.add(toDraw, text, i === texts.length - 1 ? drawn : undefined, rowsKept),
-    );
+    adding(rowsKept());
     if (idle) {
       writeWaiting();
     } else if (!drawing) {
@@ -189,7 +189,13 @@
     });
   }
   function readerModeBack() {
-    if (readerModeOff && !drawing && unshown.length === 0 && JumpScroll.isEmpty(toDraw) && programWaits()) {
+    if (
+      readerModeOff &&
+      !drawing &&
+      JumpScroll.isEmpty(unshown) &&
+      JumpScroll.isEmpty(toDraw) &&
+      programWaits()
+    ) {
       readerModeOff = false;
       terminal.options.screenReaderMode = true;
     }
@@ -202,21 +208,34 @@
   // reader's mode was put off for a long write, and how often the line was redrawn. Of the events
   // and of what was written, it keeps the last, as a terminal keeps the last of its rows (a paste
   // of a million lines would otherwise be kept whole): the last 4096 events, fewer where the last
-  // of them hold 65536 characters of text, and the last 65536 characters written at least, more
-  // than any dialogue a test types. `lines` counts the line ends the program wrote, `writes` its
-  // writes on its output.
+  // of them hold 65536 characters of text, and the last 131072 bytes written at least, more than
+  // any dialogue a test types, in a buffer reused (a write of plain ASCII is an event of where its
+  // bytes are there, made text when asked for). `lines` counts the line ends the program wrote,
+  // `writes` its writes on its output.
   const newEvents = () => newKept(4096, 65536);
-  const newWritten = () => newKept(Infinity, 65536);
   let events = newEvents();
+  const writtenKept = 1 << 17;
+  const newWritten = () => ({ bytes: new Uint8Array(2 * writtenKept), end: 0, before: 0 });
   let written = newWritten();
+  // Its bytes from `from` to `to`, counted from the run's first, as text.
+  const asciiText = new TextDecoder();
+  const writtenText = (from, to) =>
+    asciiText.decode(written.bytes.subarray(from - written.before, to - written.before));
   const record = {
     get events() {
-      return keptItems(events);
+      return keptItems(events).map((event) =>
+        event.at === undefined ? event : { ...event, text: writtenText(event.at, event.at + event.length) },
+      );
     },
     statuses: [],
-    // What the program wrote, joined when asked for.
+    // What the program wrote, made text when asked for: from the start of a character, where its
+    // first bytes are no longer kept.
     get written() {
-      return keptItems(written).join('');
+      let start = 0;
+      while (written.before > 0 && start < written.end && (written.bytes[start] & 0xc0) === 0x80) {
+        start++;
+      }
+      return new TextDecoder().decode(written.bytes.subarray(start, written.end), { stream: true });
     },
     lines: 0,
     writes: 0,
@@ -249,7 +268,24 @@
   const keptItems = (kept) => kept.items.slice(kept.from);
   function recorded(event) {
     const sent = event.sent?.reduce((length, line) => length + (line?.length ?? 0), 0) ?? 0;
-    keep(events, event, (event.text?.length ?? 0) + sent);
+    keep(events, event, (event.text?.length ?? event.length ?? 0) + sent);
+  }
+  // The program's bytes on its output, added to those kept: where they would not fit, the last
+  // `writtenKept` before them (or fewer, with them as many) are moved to the buffer's start.
+  function keepWritten(bytes) {
+    if (written.end + bytes.length > written.bytes.length) {
+      const from = Math.max(0, written.end - Math.max(0, writtenKept - bytes.length));
+      written.bytes.copyWithin(0, from, written.end);
+      written.before += from;
+      written.end -= from;
+      if (written.end + bytes.length > written.bytes.length) {
+        const longer = new Uint8Array(written.end + bytes.length);
+        longer.set(written.bytes.subarray(0, written.end));
+        written.bytes = longer;
+      }
+    }
+    written.bytes.set(bytes, written.end);
+    written.end += bytes.length;
   }
   // A request the page's policy refused would be one all the same.
   document.addEventListener('securitypolicyviolation', () => {
@@ -578,29 +614,50 @@
   // readable above the new one.
   // eslint-disable-next-line no-control-regex -- an escape sequence begins with ESC
   const eraseScrollback = /\x1b\[3J/g;
-  // The program's writes not yet given to the terminal, and their records: given together
-  // when the program waits, or lets the page have its turn, or before an echo.
-  let unshown = [];
+  // The program's writes not yet given to the terminal (a waiting of their own, which leaves out
+  // what the line ends after it would push out of the terminal's rows), and their records: given
+  // together when the program waits, or lets the page have its turn, or before an echo.
+  const unshown = JumpScroll.newWaiting();
   let unshownEvents = [];
   const streaming = { stream: true };
+  // Where the bytes of a write are plain ASCII, as the program's texts and numbers are, they are
+  // not made text (a paste of a million lines is answered with tens of megabytes of them, nearly
+  // all left out): the record keeps where they are, the line discipline is given their last row
+  // and the screen reader their last lines. Other writes (a sequence, a character of more than a
+  // byte, or what follows a character cut between two writes) are made text as they come.
   function pageWrite(stream, bytes, spokenAlready = false) {
     if (run === null) {
       return;
     }
-    const text = run.decoders[stream].decode(bytes, streaming);
-    const event = { stream, text };
+    let event;
+    let shown;
+    if (stream === 1 && !run.cutCharacter && run.hasWritten && JumpScroll.isPlainAscii(bytes)) {
+      event = { stream, at: written.before + written.end, length: bytes.length };
+      const lastRow = Math.max(bytes.lastIndexOf(10), bytes.lastIndexOf(13));
+      LineDiscipline.written(
+        discipline,
+        `${lastRow >= 0 ? '\n' : ''}${asciiText.decode(bytes.subarray(lastRow + 1))}`,
+      );
+      shown = bytes;
+    } else {
+      const text = run.decoders[stream].decode(bytes, streaming);
+      event = { stream, text };
+      shown = text.includes('\x1b[3J') ? text.replace(eraseScrollback, '') : text;
+      LineDiscipline.written(discipline, shown);
+      if (stream === 1) {
+        run.cutCharacter = endsInsideACharacter(bytes);
+      }
+    }
     recorded(event);
     if (stream === 1) {
       record.writes++;
-      record.lines += JumpScroll.lineEndsIn(text);
-      keep(written, text, text.length);
+      record.lines += JumpScroll.lineEndsIn(bytes);
+      keepWritten(bytes);
     }
-    const shown = text.includes('\x1b[3J') ? text.replace(eraseScrollback, '') : text;
-    LineDiscipline.written(discipline, shown);
     if (!spokenAlready) {
-      speak(text);
+      speak(event.text ?? bytes);
     }
-    unshown.push(shown);
+    JumpScroll.add(unshown, shown, undefined, rowsKept());
     unshownEvents.push(event);
     if (!run.hasWritten) {
       run.hasWritten = true;
@@ -610,19 +667,37 @@
     }
     return event;
   }
+  // Whether UTF-8 bytes end with a character not yet whole: a lead byte with fewer of its
+  // continuation bytes after it than it announces.
+  function endsInsideACharacter(bytes) {
+    for (let back = 1; back <= Math.min(4, bytes.length); back++) {
+      const byte = bytes[bytes.length - back];
+      if ((byte & 0xc0) !== 0x80) {
+        const length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc0 ? 2 : 1;
+        return back < length;
+      }
+    }
+    return false;
+  }
 
   function showWritten() {
-    if (unshown.length === 0) {
+    if (JumpScroll.isEmpty(unshown)) {
       return;
     }
     const events = unshownEvents;
     // When it is on the screen, since the page began to load: what the page's timings measure.
-    showPieces(unshown, (at) => {
-      for (const event of events) {
-        event.drawn ??= at;
-      }
-    });
-    unshown = [];
+    showPieces((rowsKept) =>
+      JumpScroll.addWaiting(
+        toDraw,
+        unshown,
+        (at) => {
+          for (const event of events) {
+            event.drawn ??= at;
+          }
+        },
+        rowsKept,
+      ),
+    );
     unshownEvents = [];
   }
 
@@ -771,9 +846,9 @@
     record,
     running: () => run !== null,
     waiting: () => reader !== null && ReadQueue.isEmpty(queue) && typingLeft.length === 0,
-    drawn: () => !drawing && unshown.length === 0 && JumpScroll.isEmpty(toDraw),
+    drawn: () => !drawing && JumpScroll.isEmpty(unshown) && JumpScroll.isEmpty(toDraw),
     // How much of what the page showed was left out by the jump scroll, in characters.
-    skipped: () => toDraw.skipped,
+    skipped: () => toDraw.skipped + unshown.skipped,
   };
   takeOverFirstRun();
 })();

@@ -5,42 +5,100 @@
 // modes or colours or moves its cursor to a place of its own), and only where every piece after
 // it is plain too, with more line ends than the terminal keeps rows: the screen and the scrollback
 // are then, row for row, what writing all of it would have left, with the frames between them
-// skipped. Plain functions on the text waiting, with no page: the page's console gives them what
-// it shows, the tests pieces under node.
+// skipped. A piece is a text, or the program's own bytes where they are plain ASCII: those are
+// kept in one buffer of the waiting, reused, and made text only where they are written, so that
+// what a long paste's answers leave out costs the page no memory of its own. Plain functions on
+// what waits, with no page: the page's console gives them what it shows, the tests pieces under
+// node.
 'use strict';
 const JumpScroll = (() => {
   const plainText = /^[\b\t\n\r\x20-\x7e\xa0-\uffff]*$/;
+  // Bytes of plain ASCII: Backspace, Tab, line feed, carriage return and the printable ones.
+  function isPlainAscii(bytes) {
+    for (let i = 0; i < bytes.length; i++) {
+      const byte = bytes[i];
+      if (byte < 0x20 ? byte !== 8 && byte !== 9 && byte !== 10 && byte !== 13 : byte > 0x7e) {
+        return false;
+      }
+    }
+    return true;
+  }
+  const ascii = new TextDecoder();
 
-  function lineEndsIn(text) {
+  // The line ends of a text or of bytes.
+  function lineEndsIn(piece) {
+    const lineFeed = typeof piece === 'string' ? '\n' : 10;
     let count = 0;
-    for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+    for (let at = piece.indexOf(lineFeed); at >= 0; at = piece.indexOf(lineFeed, at + 1)) {
       count++;
     }
     return count;
   }
 
   // Its pieces in order from `head`, each with what to call once it, or what took its place, is
-  // drawn; the callbacks of the pieces left out, which are called then too; its length in
-  // characters; and the line ends of its pieces, counted while all are plain (null once one is
-  // not).
+  // drawn: a text, or bytes from `from` to `to` of its buffer, which holds them up to `end`; the
+  // callbacks of the pieces left out, which are called then too; its length in characters; and
+  // the line ends of its pieces, counted while all are plain (null once one is not).
   function newWaiting() {
-    return { pieces: [], head: 0, leftOut: [], length: 0, lineEnds: 0, skipped: 0 };
+    return {
+      pieces: [],
+      head: 0,
+      leftOut: [],
+      length: 0,
+      lineEnds: 0,
+      skipped: 0,
+      bytes: new Uint8Array(1 << 16),
+      end: 0,
+    };
   }
 
   function isEmpty(waiting) {
     return waiting.head === waiting.pieces.length;
   }
 
-  // Adds a piece of text to write, with what to call once it is drawn (or nothing), for a terminal
-  // that keeps `rowsKept` rows (its scrollback and its screen): the plain pieces at its front that
-  // the line ends after them would push out of those rows are left out, and then the first lines
-  // of the piece left at the front, up to a line end, where those after them are enough (the echo
-  // of a long paste is one piece).
-  function add(waiting, text, drawn, rowsKept) {
-    const plain = plainText.test(text);
-    const lineEnds = plain ? lineEndsIn(text) : 0;
-    waiting.pieces.push({ text, drawn, lineEnds });
-    waiting.length += text.length;
+  const sizeOf = (piece) => (piece.text === undefined ? piece.to - piece.from : piece.text.length);
+
+  // Bytes copied to the end of the waiting's buffer; where they do not fit, the bytes still
+  // waiting are moved to its start first, into a buffer twice as long where need be.
+  function stored(waiting, bytes) {
+    if (waiting.end + bytes.length > waiting.bytes.length) {
+      const first = waiting.pieces.slice(waiting.head).find((piece) => piece.text === undefined);
+      const start = first?.from ?? waiting.end;
+      const live = waiting.end - start;
+      let buffer = waiting.bytes;
+      while (live + bytes.length > buffer.length) {
+        buffer = new Uint8Array(2 * buffer.length);
+      }
+      buffer.set(waiting.bytes.subarray(start, waiting.end));
+      waiting.bytes = buffer;
+      for (let i = waiting.head; i < waiting.pieces.length; i++) {
+        const piece = waiting.pieces[i];
+        if (piece.text === undefined) {
+          piece.from -= start;
+          piece.to -= start;
+        }
+      }
+      waiting.end = live;
+    }
+    waiting.bytes.set(bytes, waiting.end);
+    waiting.end += bytes.length;
+    return { from: waiting.end - bytes.length, to: waiting.end };
+  }
+
+  // Adds a piece to write, a text or bytes of plain ASCII (isPlainAscii; a view that may change
+  // once the call returns), with what to call once it is drawn (or nothing), for a terminal that
+  // keeps `rowsKept` rows (its scrollback and its screen): the plain pieces at its front that the
+  // line ends after them would push out of those rows are left out, and then the first lines of
+  // the piece left at the front, up to a line end, where those after them are enough (the echo of
+  // a long paste is one piece).
+  function add(waiting, piece, drawn, rowsKept) {
+    const isText = typeof piece === 'string';
+    const plain = !isText || plainText.test(piece);
+    const lineEnds = plain ? lineEndsIn(piece) : 0;
+    waiting.pieces.push(
+      isText ? { text: piece, drawn, lineEnds } : { ...stored(waiting, piece), drawn, lineEnds },
+    );
+    waiting.length += piece.length;
     waiting.lineEnds = plain && waiting.lineEnds !== null ? waiting.lineEnds + lineEnds : null;
     while (waiting.lineEnds !== null && waiting.pieces.length - waiting.head > 1) {
       const front = waiting.pieces[waiting.head];
@@ -51,24 +109,54 @@ const JumpScroll = (() => {
       if (front.drawn !== undefined) {
         waiting.leftOut.push(front.drawn);
       }
-      waiting.length -= front.text.length;
+      waiting.length -= sizeOf(front);
       waiting.lineEnds -= front.lineEnds;
-      waiting.skipped += front.text.length;
+      waiting.skipped += sizeOf(front);
     }
     if (waiting.lineEnds !== null && waiting.lineEnds > rowsKept) {
       // Fewer line ends than its own are left out: the front piece holds the one to cut after.
       const front = waiting.pieces[waiting.head];
       const leftOut = waiting.lineEnds - rowsKept;
-      let cut = -1;
+      const [units, lineFeed, start] =
+        front.text === undefined ? [waiting.bytes, 10, front.from] : [front.text, '\n', 0];
+      let cut = start - 1;
       for (let count = 0; count < leftOut; count++) {
-        cut = front.text.indexOf('\n', cut + 1);
+        cut = units.indexOf(lineFeed, cut + 1);
       }
-      front.text = front.text.slice(cut + 1);
+      const cutLength = cut + 1 - start;
+      if (front.text === undefined) {
+        front.from += cutLength;
+      } else {
+        front.text = front.text.slice(cutLength);
+      }
       front.lineEnds -= leftOut;
-      waiting.length -= cut + 1;
+      waiting.length -= cutLength;
       waiting.lineEnds = rowsKept;
-      waiting.skipped += cut + 1;
+      waiting.skipped += cutLength;
     }
+  }
+
+  // Every piece of another waiting, which has some, added in turn, the callbacks of those it left
+  // out kept, and `drawn` (if any) called after its last's; the other is empty after.
+  function addWaiting(waiting, other, drawn, rowsKept) {
+    waiting.leftOut.push(...other.leftOut);
+    const pieces = other.pieces.slice(other.head);
+    pieces.forEach((piece, i) => {
+      const callbacks = [piece.drawn, i === pieces.length - 1 ? drawn : undefined].filter(
+        (each) => each !== undefined,
+      );
+      add(
+        waiting,
+        piece.text ?? other.bytes.subarray(piece.from, piece.to),
+        callbacks.length < 2 ? callbacks[0] : (at) => callbacks.forEach((each) => each(at)),
+        rowsKept,
+      );
+    });
+    emptied(other);
+  }
+
+  function emptied(waiting) {
+    Object.assign(waiting, { pieces: [], head: 0, leftOut: [], length: 0, lineEnds: 0, end: 0 });
   }
 
   // All that waits, as one text to write, with every callback of its pieces and of those left
@@ -79,12 +167,14 @@ const JumpScroll = (() => {
       ...waiting.leftOut,
       ...pieces.flatMap((piece) => (piece.drawn === undefined ? [] : [piece.drawn])),
     ];
-    const text = pieces.map((piece) => piece.text).join('');
-    Object.assign(waiting, { pieces: [], head: 0, leftOut: [], length: 0, lineEnds: 0 });
+    const text = pieces
+      .map((piece) => piece.text ?? ascii.decode(waiting.bytes.subarray(piece.from, piece.to)))
+      .join('');
+    emptied(waiting);
     return { text, drawn };
   }
 
-  return { newWaiting, isEmpty, add, taken, lineEndsIn };
+  return { newWaiting, isEmpty, isPlainAscii, add, addWaiting, taken, lineEndsIn };
 })();
 if (typeof module === 'object') {
   module.exports = JumpScroll;

@@ -41,13 +41,18 @@ const pageStart = (() => {
   // at each redraw and each edit of a phone's keyboard. The texts given are made lines once a
   // frame, the last few of them: of a paste of a million lines, no reader could be told more, and
   // no write is cut into lines for nothing.
+  // The program's bytes of ASCII are given too: their last lines are made text now, as the
+  // bytes are a view of its memory, valid during its call only.
   const spokenKept = 20;
   const unspoken = [];
+  const asciiText = new TextDecoder();
   function speak(text) {
     if (unspoken.length === 0) {
       requestAnimationFrame(spokenNow);
     }
-    unspoken.push(text);
+    unspoken.push(
+      typeof text === 'string' ? text : asciiText.decode(PageTexts.lastLinesOf(text, 2 * spokenKept)),
+    );
     if (unspoken.length > 2 * spokenKept) {
       unspoken.splice(0, unspoken.length - spokenKept);
     }

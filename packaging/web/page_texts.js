@@ -32,14 +32,16 @@ const PageTexts = (() => {
     return lines;
   }
 
-  // The end of a piece of text from the start of its last `count` lines, or all of it where it has
-  // no more: what a screen reader can be told of a paste of a million lines, found from the end.
+  // The end of a piece of text, or of bytes of ASCII, from the start of its last `count` lines, or
+  // all of it where it has no more: what a screen reader can be told of a paste of a million
+  // lines, found from the end.
   function lastLinesOf(text, count) {
+    const bytes = typeof text !== 'string';
     let ends = 0;
     for (let i = text.length - 2; i >= 0; i--) {
-      const unit = text.charCodeAt(i);
+      const unit = bytes ? text[i] : text.charCodeAt(i);
       if ((unit === 0x0a || unit === 0x0d) && ++ends === count) {
-        return text.slice(i + 1);
+        return bytes ? text.subarray(i + 1) : text.slice(i + 1);
       }
     }
     return text;
