@@ -8,6 +8,7 @@
 import { createHash } from 'node:crypto';
 import { readFileSync } from 'node:fs';
 import { createServer as createHttpServer } from 'node:http';
+import { inflateSync } from 'node:zlib';
 import {
   pagePath,
   pageUrl,
@@ -342,13 +343,17 @@ async function lifecycle(browser) {
 // other source.
 function pagePolicy() {
   const page = readFileSync(pagePath, 'utf8');
-  // Its scripts in their order: the one in its head that takes the keys, and the blocks of text
-  // that it runs, the one that starts the program and the terminal's.
+  // Its scripts in their order: the one in its head that takes the keys, and the blocks of data
+  // that it runs, made whole as the page makes them (base64 of zlib's format), the one that
+  // starts the program and the terminal's.
   const scripts = [
     /<script>([^]*?)<\/script>/.exec(page)[1],
-    ...['program-script', 'terminal-code'].map(
-      (block) => new RegExp(`<script type="text/plain" id="${block}">([^]*?)</script>`).exec(page)[1],
-    ),
+    ...['program-script', 'terminal-code'].map((block) => {
+      const base64 = new RegExp(
+        `<script type="application/octet-stream" id="${block}">([^]*?)</script>`,
+      ).exec(page)[1];
+      return inflateSync(Buffer.from(base64, 'base64')).toString('utf8');
+    }),
   ];
   const hashes = scripts.map((text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`);
   return (

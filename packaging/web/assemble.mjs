@@ -8,6 +8,7 @@ import { createRequire } from 'node:module';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { deflateSync } from 'node:zlib';
 import { firstScreen } from './first_screen.mjs';
 
 const [output, version, program, modules, thirdParty] = process.argv.slice(2);
@@ -40,6 +41,7 @@ const earlyScript = ascii(
   [
     inlined('key_maps.js', read(join(here, 'key_maps.js'))),
     inlined('page_texts.js', read(join(here, 'page_texts.js'))),
+    inlined('inflate.js', read(join(here, 'inflate.js'))),
     inlined('page_start.js', read(join(here, 'page_start.js'))),
   ].join('\n'),
 );
@@ -52,7 +54,10 @@ const script = ascii(
     'pageStart.startFirstRun();',
   ].join('\n'),
 );
-const programCode = readFileSync(program.replace(/\.js$/, '.wasm')).toString('base64');
+// Each block of data compressed (zlib's format at its highest level, the same bytes from the same
+// input), in base64: a third as much for the page's parser to read before its first paint.
+const block = (bytes) => deflateSync(bytes, { level: 9 }).toString('base64');
+const programCode = block(readFileSync(program.replace(/\.js$/, '.wasm')));
 // The program's first screen in the markup, as the page shows writes before the terminal is
 // there (its sequences left out), so that the first paint holds the first prompt.
 const PageTexts = createRequire(import.meta.url)('./page_texts.js');
@@ -73,7 +78,7 @@ const terminalScript = ascii(
 );
 const styles = [read(join(modules, '@xterm/xterm/css/xterm.css')), read(join(here, 'page.css'))].join('\n');
 // Each script exactly as it stands between its tags, the line ends around it included (the
-// terminal's too: its block's text is what the page runs).
+// program's and the terminal's too: their blocks, made whole, are what the page runs).
 const hash = (text) => `'sha256-${createHash('sha256').update(`\n${text}\n`).digest('base64')}'`;
 const policy = [
   "default-src 'none'",
@@ -106,6 +111,6 @@ const page = read(join(here, 'page.html.in'))
   .replace('@FIRST_SCREEN@', () => firstScreenText)
   .replace('@PROGRAM_CODE@', () => programCode)
   .replace('@EARLY_SCRIPT@', () => earlyScript)
-  .replace('@SCRIPT@', () => script)
-  .replace('@TERMINAL_SCRIPT@', () => terminalScript);
+  .replace('@SCRIPT@', () => block(`\n${script}\n`))
+  .replace('@TERMINAL_SCRIPT@', () => block(`\n${terminalScript}\n`));
 writeFileSync(output, page);

@@ -1,12 +1,12 @@
 # The checks of the web page, sourced by packaging/check: one file of at most 1 MiB, in French,
 # in UTF-8 as it declares at its start, whose Content-Security-Policy is the page's own, allowing
 # no connection and no script but its three (the inline script in its head that takes the keys,
-# and two kept as blocks of text until the page runs them: the one that starts the program, after
+# and two kept as blocks of data until the page runs them: the one that starts the program, after
 # the first paint, and the terminal's), each named by its hash, that refers to nothing outside
 # itself and names the others' code it holds. The page's dialogue is checked in three browsers by
 # its own tests (the web preset's).
 check_package() {
-  local size policy directive hex digest
+  local size policy directive hex digest opening
   size=$(stat -c %s "$file")
   ((size <= 1048576)) || fail "it is $size bytes, more than 1 MiB"
   grep -q -x '<html lang="fr">' "$file" || fail "its language is not French"
@@ -32,24 +32,28 @@ check_package() {
     fail "its policy is not the page's own: $policy"
   [ "$(grep -c -x '<script>' "$file")" = 1 ] || fail "it has not one inline script"
   local block
-  for block in program-script terminal-code; do
-    [ "$(grep -c "<script type=\"text/plain\" id=\"$block\">" "$file")" = 1 ] ||
-      fail "it has not one block of text $block"
+  for block in program-code program-script terminal-code; do
+    [ "$(grep -c "<script type=\"application/octet-stream\" id=\"$block\">" "$file")" = 1 ] ||
+      fail "it has not one block of data $block"
   done
   # A data: address is inside the page (its icon is one); any other is outside.
   if grep -i -o -E '<(script|link|img|iframe|object|embed|source|audio|video)[^>]* (src|href)="[^"]*' "$file" |
     grep -q -v -i -E '(src|href)="data:[^"]*$'; then
     fail "it refers to a file outside itself"
   fi
-  # Each script as it stands between its tags, the line end after the opening tag included: the
-  # inline one, the program's and the terminal's.
-  local opening nth
-  for opening in '<script>:1' '<script type="text/plain" id="program-script">:1' '<script type="text/plain" id="terminal-code">:1'; do
-    nth=${opening##*:}
-    opening=${opening%:*}
-    hex=$({ printf '\n'; awk -v opening="$opening" -v nth="$nth" '$0 == opening && ++seen == nth { inside = 1; next } inside && $0 == "</script>" { exit } inside' "$file"; } |
-      sha256sum | cut -d' ' -f1)
+  # Each script as the page runs it: the inline one as it stands between its tags, the line end
+  # after the opening tag included; the program's and the terminal's as their blocks hold them,
+  # base64 of zlib's format (node's zlib makes them whole, as the page does).
+  for opening in '<script>' '<script type="application/octet-stream" id="program-script">' '<script type="application/octet-stream" id="terminal-code">'; do
+    awk -v opening="$opening" '$0 == opening { inside = 1; next } inside && $0 == "</script>" { exit } inside' "$file" > "$work/between"
+    if [[ $opening == '<script>' ]]; then
+      hex=$({ printf '\n'; cat "$work/between"; } | sha256sum | cut -d' ' -f1)
+    else
+      node -e "process.stdout.write(require('zlib').inflateSync(Buffer.from(require('fs').readFileSync(0, 'ascii'), 'base64')))" < "$work/between" > "$work/script" 2> /dev/null ||
+        fail "its block after $opening is not base64 of zlib's format"
+      hex=$(sha256sum < "$work/script" | cut -d' ' -f1)
+    fi
     digest=$(printf '%b' "$(sed 's/../\\x&/g' <<< "$hex")" | base64 -w 0)
-    [[ $policy == *"'sha256-$digest'"* ]] || fail "its policy does not name the hash of its script $opening (number $nth)"
+    [[ $policy == *"'sha256-$digest'"* ]] || fail "its policy does not name the hash of its script $opening"
   done
 }

@@ -40,6 +40,7 @@ export default [
       globals: {
         ...globals.browser,
         createAireRectangle: 'readonly',
+        Inflate: 'readonly',
         KeyMaps: 'readonly',
         PageTexts: 'readonly',
       },
@@ -52,7 +53,15 @@ export default [
     ignores: ['packaging/web/console.js', 'packaging/web/page_start.js'],
     languageOptions: {
       sourceType: 'script',
-      globals: { module: 'writable', TextEncoder: 'readonly', TextDecoder: 'readonly' },
+      globals: {
+        module: 'writable',
+        TextEncoder: 'readonly',
+        TextDecoder: 'readonly',
+        // inflate.js: the browser's own decoder, where there is one
+        Blob: 'readonly',
+        DecompressionStream: 'readonly',
+        Response: 'readonly',
+      },
     },
   },
 ];

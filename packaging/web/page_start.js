@@ -1,22 +1,27 @@
 // The page's first moments. Its markup already shows the program's first screen (the build wrote
 // it there from the program's own first write); this script, in the page's head, takes the keys
-// from the start, before that screen is even drawn. The program's script, a block of text further
+// from the start, before that screen is even drawn. The program's script, a block of data further
 // down, is run once that screen has been painted: it starts the first run (startFirstRun), which
 // writes that screen again in plain text in the terminal's place where it differs; the terminal
-// (a much larger script, kept as a block of text too) is started after the frame that draws the
+// (a much larger script, kept as a block of data too) is started after the frame that draws the
 // program's first write and takes the running program over: what it wrote, its read waiting, and
 // whatever was typed meanwhile.
 'use strict';
 // eslint-disable-next-line no-unused-vars -- the program's script and the page's console use it
 const pageStart = (() => {
-  // The program's WebAssembly, from its block of data, compiled once for every run: a restart
-  // compiles nothing.
-  let compiled = null;
-  function compileProgram() {
-    const base64 = document.getElementById('program-code').textContent.trim();
+  // A block of data further down the page, in a promise of its bytes: base64 of what the build
+  // compressed (Inflate).
+  function blockBytes(block) {
+    const base64 = document.getElementById(block).textContent.trim();
     const bytes =
       typeof Uint8Array.fromBase64 === 'function' ? Uint8Array.fromBase64(base64) : decoded(base64);
-    compiled = WebAssembly.compile(bytes);
+    return Inflate.decompressed(bytes);
+  }
+  // The program's WebAssembly, from its block, compiled once for every run: a restart compiles
+  // nothing.
+  let compiled = null;
+  function compileProgram() {
+    compiled = blockBytes('program-code').then((bytes) => WebAssembly.compile(bytes));
   }
   // Where the engine has no decoder of its own for base64 into bytes: atob's text, a byte a
   // character, copied in one plain loop.
@@ -171,19 +176,30 @@ const pageStart = (() => {
     }
   });
 
-  // A script kept as the text of a block further down the page, run once, after the next frame
+  // A script kept as a block further down the page, run once, after the next frame
   // drawn once the page has been parsed (or a little later where the page is drawn no frame: a
   // browser may draw none for a page out of sight). The block is read whole only once the page has
   // been parsed: over a slow network, or on a busy machine, the parser may still be inside it, and
   // a part of it would not be the script the policy allows.
-  function runAfterThisFrame(block) {
+  // Blocks named in `madeMeanwhile` are made whole then too, to be run later.
+  const wholeBlocks = new Map();
+  function madeWhole(block) {
+    if (!wholeBlocks.has(block)) {
+      wholeBlocks.set(block, blockBytes(block));
+    }
+    return wholeBlocks.get(block);
+  }
+  function runAfterThisFrame(block, madeMeanwhile = []) {
     let ran = false;
     const run = () => {
       if (!ran) {
         ran = true;
-        const script = document.createElement('script');
-        script.textContent = document.getElementById(block).textContent;
-        document.body.append(script);
+        madeWhole(block).then((bytes) => {
+          const script = document.createElement('script');
+          script.textContent = new TextDecoder().decode(bytes);
+          document.body.append(script);
+        });
+        madeMeanwhile.forEach(madeWhole);
       }
     };
     const afterThisFrame = () => {
@@ -197,8 +213,9 @@ const pageStart = (() => {
     }
   }
   // The program's script after the first paint, which shows its first screen from the markup:
-  // neither the parser nor the engine's first frame waits for its run.
-  runAfterThisFrame('program-script');
+  // neither the parser nor the engine's first frame waits for its run; the terminal's, which it
+  // starts, is made whole meanwhile.
+  runAfterThisFrame('program-script', ['terminal-code']);
   // The terminal's script, once the first prompt (or the end) has been drawn.
   let terminalStarted = false;
   function terminalAfterThisFrame() {
