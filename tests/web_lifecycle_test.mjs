@@ -14,6 +14,7 @@ import {
   pageUrl,
   setPageUrl,
   sleep,
+  clearScreen,
   basePrompt,
   heightPrompt,
   repeatQuestion,
@@ -335,6 +336,28 @@ async function lifecycle(browser) {
       heard = await browser.accessibleText();
     }
     check('a screen reader is given each message and prompt', given(heard), heard.slice(0, 600));
+  }
+  // In a browser without a decoder of compressed data or of base64 into bytes (Safari before
+  // 16.4), where the engine's driver can take them away before the page runs: the page makes its
+  // blocks whole itself, and the dialogue is as in any other.
+  if (browser.beforeLoad !== undefined) {
+    await browser.beforeLoad(() => {
+      delete window.DecompressionStream;
+      delete Uint8Array.fromBase64;
+    });
+    await freshPage(browser);
+    const older = await browser.evaluate(
+      () => typeof DecompressionStream === 'undefined' && typeof Uint8Array.fromBase64 === 'undefined',
+    );
+    await browser.type('2\n3\nn\n');
+    const state = await settled(browser, (s) => !s.running);
+    check(
+      'with no decoder of its own, the browser runs the page, whole',
+      older &&
+        json(state.statuses) === json([1]) &&
+        state.written === `${clearScreen}${basePrompt}${heightPrompt}${resultLine(6)}\n${repeatQuestion}`,
+      json({ older, statuses: state.statuses, written: state.written }),
+    );
   }
 }
 
