@@ -124,9 +124,9 @@
   // scrollback begin where the cursor is, maybe at the screen's top.
   const rowsKept = () => terminal.options.scrollback + 2 * terminal.rows;
   function show(text, drawn) {
-    showPieces((rowsKept) => JumpScroll.add(toDraw, text, drawn, rowsKept));
+    showPieces((kept) => JumpScroll.add(toDraw, text, drawn, kept));
   }
-  // Pieces to write in turn (added by `adding`, for the rows the terminal keeps), each waiting as
+  // Pieces to write in turn (added by `adding`, given the rows the terminal keeps), each waiting as
   // a piece of its own, so that one left out is never joined to the others. Where the terminal
   // has nothing left to draw, they are written at once, shortened as the jump scroll shortens
   // them (the echo of a paste of many lines is one piece).
@@ -686,7 +686,7 @@
     }
     const events = unshownEvents;
     // When it is on the screen, since the page began to load: what the page's timings measure.
-    showPieces((rowsKept) =>
+    showPieces((kept) =>
       JumpScroll.addWaiting(
         toDraw,
         unshown,
@@ -695,7 +695,7 @@
             event.drawn ??= at;
           }
         },
-        rowsKept,
+        kept,
       ),
     );
     unshownEvents = [];
