@@ -20,7 +20,9 @@
     scrollOnEraseInDisplay: true,
     // The line with the cursor (a prompt and what is typed after it) rewraps at a new width.
     reflowCursorLine: true,
-    fontFamily: 'ui-monospace, Menlo, Consolas, "DejaVu Sans Mono", monospace',
+    // The font of the first screen, shown before the terminal came: the terminal draws over it
+    // with no visible change.
+    fontFamily: getComputedStyle(document.getElementById('early')).fontFamily,
     fontSize: 16,
   });
   lessMotion.addEventListener('change', () => {
