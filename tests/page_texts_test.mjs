@@ -1,5 +1,5 @@
 // The page's texts under node: the lines that a screen reader is given of what the program
-// writes, and the end line, broken between words at any width.
+// writes, the last of them kept a write at a time, and the end line, broken between words at any width.
 //   node tests/page_texts_test.mjs
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
@@ -53,6 +53,62 @@ test("a screen reader's last lines of a long text are found from its end", () =>
   const last = PageTexts.spokenLines(PageTexts.lastLinesOf(text, 10));
   assert.deepEqual(last, whole.slice(-last.length));
   assert.ok(last.length >= 5, JSON.stringify(last));
+});
+
+test("the program's ASCII output, a write at a time, keeps its last lines as far as they are read", () => {
+  const bytes = (text) => new TextEncoder().encode(text);
+  const kept = (tail) => new TextDecoder().decode(PageTexts.asciiTailBytes(tail));
+  // From the whole output at once: each line's first 800 characters, the last lines of them.
+  const expected = (writes, count) => {
+    const lines = writes
+      .join('')
+      .split(/(?<=[\r\n])/)
+      .map((line) => {
+        const end = /[\r\n]$/.test(line) ? line.slice(-1) : '';
+        return line.slice(0, line.length - end.length).slice(0, 800) + end;
+      });
+    return PageTexts.lastLinesOf(lines.join(''), count);
+  };
+  const answers = "L'aire du rectangle est de: 6\n\nVoulez-vous refaire un calcul?(O/N)";
+  const cases = [
+    [['a\nb\nc\n'], 2],
+    [['a\nb', '\nc', '\n'], 2],
+    [['Entrez la base du rectangle : '], 3],
+    [['ab', 'cd', 'ef\ngh'], 1],
+    [['\r\n\r\n', 'a'], 2],
+    [['', 'a\n', ''], 2],
+    // A long line, and one across writes, kept as far as they are read.
+    [[`${'x'.repeat(5000)}\n`, 'y\n'], 3],
+    [['1'.repeat(3000), '1'.repeat(3000), '\nfin\n'], 2],
+    [['2'.repeat(900), '\n', '3'.repeat(900)], 5],
+    [['x'.repeat(900), 'a\nb\ncd'], 1],
+    // A paste's answers, in writes of 4 096 bytes.
+    [answers.repeat(2000).match(/[^]{1,4096}/g), 40],
+  ];
+  for (const [writes, count] of cases) {
+    const tail = PageTexts.newAsciiTail(count);
+    const room = tail.bytes.length;
+    for (const write of writes) {
+      PageTexts.addToAsciiTail(tail, bytes(write));
+    }
+    const label = JSON.stringify(writes).slice(0, 60);
+    assert.equal(kept(tail), expected(writes, count), label);
+    assert.equal(tail.bytes.length, room, label);
+  }
+  // What a screen reader is told of it is the end of what the whole says.
+  const writes = answers.repeat(2000).match(/[^]{1,4096}/g);
+  const tail = PageTexts.newAsciiTail(40);
+  for (const write of writes) {
+    PageTexts.addToAsciiTail(tail, bytes(write));
+  }
+  const whole = PageTexts.spokenLines(writes.join(''));
+  const last = PageTexts.spokenLines(kept(tail));
+  assert.deepEqual(last, whole.slice(-last.length));
+  assert.ok(last.length >= 20, JSON.stringify(last));
+  // Cleared, it keeps only what comes after.
+  PageTexts.clearAsciiTail(tail);
+  PageTexts.addToAsciiTail(tail, bytes('fin'));
+  assert.equal(kept(tail), 'fin');
 });
 
 test('the end line is broken between its words, each row within the width, at any width', () => {

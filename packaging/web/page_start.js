@@ -46,23 +46,35 @@ const pageStart = (() => {
   // at each redraw and each edit of a phone's keyboard. The texts given are made lines once a
   // frame, the last few of them: of a paste of a million lines, no reader could be told more, and
   // no write is cut into lines for nothing.
-  // The program's bytes of ASCII are given too: their last lines are made text now, as the
-  // bytes are a view of its memory, valid during its call only.
+  // The program's bytes of ASCII are given too, a write at a time: their last lines wait in one
+  // buffer reused (PageTexts' ASCII tail), made text once, when a text comes after them or at the
+  // frame.
   const spokenKept = 20;
   const unspoken = [];
+  const asciiTail = PageTexts.newAsciiTail(2 * spokenKept);
   const asciiText = new TextDecoder();
   function speak(text) {
-    if (unspoken.length === 0) {
+    if (unspoken.length === 0 && asciiTail.length === 0) {
       requestAnimationFrame(spokenNow);
     }
-    unspoken.push(
-      typeof text === 'string' ? text : asciiText.decode(PageTexts.lastLinesOf(text, 2 * spokenKept)),
-    );
+    if (typeof text !== 'string') {
+      PageTexts.addToAsciiTail(asciiTail, text);
+      return;
+    }
+    asciiTailMadeText();
+    unspoken.push(text);
     if (unspoken.length > 2 * spokenKept) {
       unspoken.splice(0, unspoken.length - spokenKept);
     }
   }
+  function asciiTailMadeText() {
+    if (asciiTail.length > 0) {
+      unspoken.push(asciiText.decode(PageTexts.asciiTailBytes(asciiTail)));
+      PageTexts.clearAsciiTail(asciiTail);
+    }
+  }
   function spokenNow() {
+    asciiTailMadeText();
     const texts = unspoken.splice(0);
     const lines = [];
     for (let i = texts.length - 1; i >= 0 && lines.length < spokenKept; i--) {

@@ -47,6 +47,46 @@ const PageTexts = (() => {
     return text;
   }
 
+  // The last `count` lines of the program's output of plain ASCII, given a write at a time, in
+  // one buffer reused: the writes of a long paste's answers, thousands of them, are made text
+  // once, when something else is said or the screen reader is told, not each as it comes (the
+  // bytes of a write are a view of the program's memory, valid during its call only). Each line
+  // is kept as far as `spokenLines` reads it, its first 4 × 200 bytes, so that the buffer never
+  // grows. `asciiTailBytes` gives what is kept.
+  const lineKept = 4 * spokenLength;
+  function newAsciiTail(count) {
+    return { bytes: new Uint8Array(2 * (count + 2) * (lineKept + 1)), length: 0, lineLength: 0, count };
+  }
+  function addToAsciiTail(tail, written) {
+    const added = lastLinesOf(written, tail.count);
+    if (added.length < written.length) {
+      // The write's own last lines are all that is kept.
+      tail.length = 0;
+      tail.lineLength = 0;
+    }
+    const { bytes } = tail;
+    let { length, lineLength } = tail;
+    for (let i = 0; i < added.length; i++) {
+      const byte = added[i];
+      if (byte === 0x0a || byte === 0x0d) {
+        bytes[length++] = byte;
+        lineLength = 0;
+      } else if (lineLength < lineKept) {
+        bytes[length++] = byte;
+        lineLength++;
+      }
+    }
+    const kept = lastLinesOf(bytes.subarray(0, length), tail.count);
+    bytes.copyWithin(0, length - kept.length, length);
+    tail.length = kept.length;
+    tail.lineLength = lineLength;
+  }
+  const asciiTailBytes = (tail) => tail.bytes.subarray(0, tail.length);
+  function clearAsciiTail(tail) {
+    tail.length = 0;
+    tail.lineLength = 0;
+  }
+
   // The text in rows of at most `columns`, each broken after a word, as a person would break it.
   function wordWrapped(text, columns) {
     const rows = [''];
@@ -69,7 +109,18 @@ const PageTexts = (() => {
     return `\r\n\x1b[7m${wordWrapped(` ${endText(status)} `, columns).join('\r\n')}\x1b[0m\r\n`;
   }
 
-  return { withoutSequences, spokenLines, lastLinesOf, wordWrapped, endText, endLine };
+  return {
+    withoutSequences,
+    spokenLines,
+    lastLinesOf,
+    newAsciiTail,
+    addToAsciiTail,
+    asciiTailBytes,
+    clearAsciiTail,
+    wordWrapped,
+    endText,
+    endLine,
+  };
 })();
 if (typeof module === 'object') {
   module.exports = PageTexts;
