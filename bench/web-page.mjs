@@ -18,6 +18,7 @@ import {
   settled,
   waitingOrEnded,
   check,
+  pasteText,
   runGroups,
 } from '../tests/support/web_page.mjs';
 
@@ -175,7 +176,7 @@ async function measuredPaste(browser, url, text) {
   const sampler = setInterval(() => {
     peak = Math.max(peak, treeMemory(browser.pid()));
   }, 50);
-  const pasted = await browser.evaluate((pasting) => {
+  await browser.evaluate(() => {
     const frames = { last: performance.now(), longest: 0, stop: false };
     window.benchFrames = frames;
     const frame = (at) => {
@@ -186,25 +187,9 @@ async function measuredPaste(browser, url, text) {
       }
     };
     requestAnimationFrame(frame);
-    // A paste as a person makes one, the browser's paste event with the text in its clipboard
-    // data; where the engine gives a script's event no clipboard text (Firefox), the terminal's
-    // own paste.
-    const { terminal } = window.aireRectangle;
-    const event = (content) => {
-      const data = new DataTransfer();
-      data.setData('text/plain', content);
-      return new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
-    };
-    const byEvent = event('x').clipboardData?.getData('text/plain') === 'x';
-    const paste = byEvent ? event(pasting) : null;
-    const at = performance.now();
-    if (byEvent) {
-      terminal.textarea.dispatchEvent(paste);
-    } else {
-      terminal.paste(pasting);
-    }
-    return { at, byEvent };
-  }, text);
+  });
+  // A paste as a person makes one, the browser's paste event with the text in its clipboard data.
+  const pastedAt = await browser.evaluate(pasteText, text);
   // Only the page's few figures are asked for meanwhile, not its record of every write.
   const deadline = Date.now() + 900 * 1000;
   const answered = () => !window.aireRectangle.running() && window.aireRectangle.drawn();
@@ -231,8 +216,7 @@ async function measuredPaste(browser, url, text) {
     };
   });
   return {
-    millis: Math.round(figures.last - pasted.at),
-    byEvent: pasted.byEvent,
+    millis: Math.round(figures.last - pastedAt),
     memory: Math.round(peak - before),
     longestFrameGap: Math.round(figures.longest),
     lines: figures.lines,
@@ -348,7 +332,6 @@ async function pasteTimingGroup(browser) {
     console.log(
       `${engine}: ${what}: the end on the screen ${figures(got)} at the peak, ` +
         `${got.longestFrameGap} ms at most between two frames, at ${got.columns} by ${got.rows}` +
-        (got.byEvent ? '' : " (pasted by the terminal's own paste)") +
         `, ${got.skipped} characters left out by the jump scroll` +
         (anchors.length > 0 ? `; ${anchors.join('; ')}` : ''),
     );

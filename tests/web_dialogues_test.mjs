@@ -10,7 +10,6 @@ import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import {
-  engine,
   sleep,
   dialogueTable,
   clearScreen,
@@ -171,8 +170,7 @@ async function keys(browser) {
   // waited, are written when the program ends); and one from the clipboard, its lines ended as
   // another system ends them (CR LF), longer than a part the page types at once, with the CR LF
   // before the answer astride the end of the first part: each line end one, as the terminal sends
-  // it (an empty line there would have the question asked again). (Firefox gives a script's paste
-  // event no clipboard text.)
+  // it (an empty line there would have the question asked again).
   const oneCalculation = `${clearScreen}${basePrompt}${heightPrompt}${resultLine(6)}\n${repeatQuestion}`;
   const pastes = [
     [
@@ -180,14 +178,12 @@ async function keys(browser) {
       (text) => window.aireRectangle.terminal.paste(text),
       `2\n3\nn\n${'x\n'.repeat(5000)}`,
     ],
-  ];
-  if (engine !== 'firefox') {
-    pastes.push([
+    [
       'a paste from the clipboard is typed, each of its line ends one',
       pasteText,
       `${' '.repeat(16379)}2\r\n3\r\nn\r\n`,
-    ]);
-  }
+    ],
+  ];
   for (const [name, paste, text] of pastes) {
     await freshPage(browser);
     await browser.evaluate(paste, text);

@@ -279,13 +279,19 @@ export async function pastedLinesTime(browser, lines) {
 }
 
 // A paste as a person makes one, run in the page: the browser's paste event on the terminal's
-// input, the text in its clipboard data.
+// input, the text in its clipboard data (where the engine gives a script's event none, as
+// Firefox does, defined on the event, as the browser's own has it). Returns when it was
+// dispatched, in the page's time.
 export const pasteText = (text) => {
   const data = new DataTransfer();
   data.setData('text/plain', text);
-  window.aireRectangle.terminal.textarea.dispatchEvent(
-    new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }),
-  );
+  const paste = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
+  if (paste.clipboardData?.getData('text/plain') !== text) {
+    Object.defineProperty(paste, 'clipboardData', { value: data });
+  }
+  const at = performance.now();
+  window.aireRectangle.terminal.textarea.dispatchEvent(paste);
+  return at;
 };
 
 // The page opened from now on: the file's, until a test serves it otherwise.
