@@ -283,10 +283,18 @@ export async function pastedLinesTime(browser, lines) {
 // Firefox does, defined on the event, as the browser's own has it). Returns when it was
 // dispatched, in the page's time.
 export const pasteText = (text) => {
-  const data = new DataTransfer();
-  data.setData('text/plain', text);
-  const paste = new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true });
-  if (paste.clipboardData?.getData('text/plain') !== text) {
+  const pasteOf = (content) => {
+    const data = new DataTransfer();
+    data.setData('text/plain', content);
+    return {
+      data,
+      event: new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }),
+    };
+  };
+  // Asked of a paste of one character: a long text is not read again for it.
+  const given = pasteOf('x').event.clipboardData?.getData('text/plain') === 'x';
+  const { data, event: paste } = pasteOf(text);
+  if (!given) {
     Object.defineProperty(paste, 'clipboardData', { value: data });
   }
   const at = performance.now();
