@@ -176,12 +176,13 @@ async function measuredPaste(browser, url, text) {
   const sampler = setInterval(() => {
     peak = Math.max(peak, treeMemory(browser.pid()));
   }, 50);
+  // Each frame's start, from before the paste: the gaps counted are those from the paste on (the
+  // text's own way into the page, from this script, is no part of it).
   await browser.evaluate(() => {
-    const frames = { last: performance.now(), longest: 0, stop: false };
+    const frames = { starts: [], stop: false };
     window.benchFrames = frames;
     const frame = (at) => {
-      frames.longest = Math.max(frames.longest, at - frames.last);
-      frames.last = at;
+      frames.starts.push(at);
       if (!frames.stop) {
         requestAnimationFrame(frame);
       }
@@ -200,12 +201,18 @@ async function measuredPaste(browser, url, text) {
     await sleep(50);
   }
   clearInterval(sampler);
-  const figures = await browser.evaluate(() => {
+  const figures = await browser.evaluate((from) => {
     window.benchFrames.stop = true;
+    let longest = 0;
+    let last = from;
+    for (const start of window.benchFrames.starts.filter((at) => at > from)) {
+      longest = Math.max(longest, start - last);
+      last = start;
+    }
     const { record, terminal } = window.aireRectangle;
     return {
       last: record.events.findLast((event) => event.drawn !== undefined).drawn,
-      longest: window.benchFrames.longest,
+      longest,
       lines: record.lines,
       statuses: record.statuses,
       // What the jump scroll left out, in characters (none on a page without one).
@@ -214,7 +221,7 @@ async function measuredPaste(browser, url, text) {
       rows: terminal.rows,
       scrollback: terminal.options.scrollback,
     };
-  });
+  }, pastedAt);
   return {
     millis: Math.round(figures.last - pastedAt),
     memory: Math.round(peak - before),
