@@ -1,5 +1,6 @@
 // The page's texts under node: the lines that a screen reader is given of what the program
-// writes, the last of them kept a write at a time, and the end line, broken between words at any width.
+// writes, the last of them kept a write at a time, and the end line, broken between words at
+// any width.
 //   node tests/page_texts_test.mjs
 import assert from 'node:assert/strict';
 import { createRequire } from 'node:module';
@@ -82,6 +83,8 @@ test("the program's ASCII output, a write at a time, keeps its last lines as far
     [['1'.repeat(3000), '1'.repeat(3000), '\nfin\n'], 2],
     [['2'.repeat(900), '\n', '3'.repeat(900)], 5],
     [['x'.repeat(900), 'a\nb\ncd'], 1],
+    // Its buffer at its fullest: long lines kept, then as many more in one write.
+    [[`${'a'.repeat(900)}\n`.repeat(3), `${'b'.repeat(900)}\n`.repeat(2) + 'c'.repeat(900)], 3],
     // A paste's answers, in writes of 4 096 bytes.
     [answers.repeat(2000).match(/[^]{1,4096}/g), 40],
   ];
