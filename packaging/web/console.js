@@ -275,19 +275,9 @@
   // The program's bytes on its output, added to those kept: where they would not fit, the last
   // `writtenKept` before them (or fewer, with them as many) are moved to the buffer's start.
   function keepWritten(bytes) {
-    if (written.end + bytes.length > written.bytes.length) {
-      const from = Math.max(0, written.end - Math.max(0, writtenKept - bytes.length));
-      written.bytes.copyWithin(0, from, written.end);
-      written.before += from;
-      written.end -= from;
-      if (written.end + bytes.length > written.bytes.length) {
-        const longer = new Uint8Array(written.end + bytes.length);
-        longer.set(written.bytes.subarray(0, written.end));
-        written.bytes = longer;
-      }
-    }
-    written.bytes.set(bytes, written.end);
-    written.end += bytes.length;
+    written.before += JumpScroll.appendBytes(written, bytes, () =>
+      Math.max(0, written.end - Math.max(0, writtenKept - bytes.length)),
+    );
   }
   // A request the page's policy refused would be one all the same.
   document.addEventListener('securitypolicyviolation', () => {

@@ -58,30 +58,42 @@ const JumpScroll = (() => {
 
   const sizeOf = (piece) => (piece.text === undefined ? piece.to - piece.from : piece.text.length);
 
-  // Bytes copied to the end of the waiting's buffer; where they do not fit, the bytes still
-  // waiting are moved to its start first, into a buffer twice as long where need be.
-  function stored(waiting, bytes) {
-    if (waiting.end + bytes.length > waiting.bytes.length) {
-      const first = waiting.pieces.slice(waiting.head).find((piece) => piece.text === undefined);
-      const start = first?.from ?? waiting.end;
-      const live = waiting.end - start;
-      let buffer = waiting.bytes;
-      while (live + bytes.length > buffer.length) {
+  // Bytes added at the end of those that a store ({ bytes, end }) holds: where they do not fit,
+  // those from `keptFrom()` on are moved to its start first, into a buffer twice as long where
+  // need be, and the rest dropped. Returns how far back the kept bytes moved. The waiting keeps
+  // its pieces' bytes so, and the page's record what the program wrote.
+  function appendBytes(store, bytes, keptFrom) {
+    let moved = 0;
+    if (store.end + bytes.length > store.bytes.length) {
+      moved = keptFrom();
+      const kept = store.end - moved;
+      let buffer = store.bytes;
+      while (kept + bytes.length > buffer.length) {
         buffer = new Uint8Array(2 * buffer.length);
       }
-      buffer.set(waiting.bytes.subarray(start, waiting.end));
-      waiting.bytes = buffer;
-      for (let i = waiting.head; i < waiting.pieces.length; i++) {
-        const piece = waiting.pieces[i];
-        if (piece.text === undefined) {
-          piece.from -= start;
-          piece.to -= start;
-        }
-      }
-      waiting.end = live;
+      buffer.set(store.bytes.subarray(moved, store.end));
+      store.bytes = buffer;
+      store.end = kept;
     }
-    waiting.bytes.set(bytes, waiting.end);
-    waiting.end += bytes.length;
+    store.bytes.set(bytes, store.end);
+    store.end += bytes.length;
+    return moved;
+  }
+
+  // Bytes copied to the end of the waiting's buffer, the bytes still waiting kept.
+  function stored(waiting, bytes) {
+    const moved = appendBytes(
+      waiting,
+      bytes,
+      () => waiting.pieces.slice(waiting.head).find((piece) => piece.text === undefined)?.from ?? waiting.end,
+    );
+    for (let i = waiting.head; moved > 0 && i < waiting.pieces.length; i++) {
+      const piece = waiting.pieces[i];
+      if (piece.text === undefined) {
+        piece.from -= moved;
+        piece.to -= moved;
+      }
+    }
     return { from: waiting.end - bytes.length, to: waiting.end };
   }
 
@@ -174,7 +186,7 @@ const JumpScroll = (() => {
     return { text, drawn };
   }
 
-  return { newWaiting, isEmpty, isPlainAscii, add, addWaiting, taken, lineEndsIn };
+  return { newWaiting, isEmpty, isPlainAscii, appendBytes, add, addWaiting, taken, lineEndsIn };
 })();
 if (typeof module === 'object') {
   module.exports = JumpScroll;

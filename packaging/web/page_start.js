@@ -52,7 +52,7 @@ const pageStart = (() => {
   const spokenKept = 20;
   const unspoken = [];
   const asciiTail = PageTexts.newAsciiTail(2 * spokenKept);
-  const asciiText = new TextDecoder();
+  const utf8 = new TextDecoder();
   function speak(text) {
     if (unspoken.length === 0 && asciiTail.length === 0) {
       requestAnimationFrame(spokenNow);
@@ -69,7 +69,7 @@ const pageStart = (() => {
   }
   function asciiTailMadeText() {
     if (asciiTail.length > 0) {
-      unspoken.push(asciiText.decode(PageTexts.asciiTailBytes(asciiTail)));
+      unspoken.push(utf8.decode(PageTexts.asciiTailBytes(asciiTail)));
       PageTexts.clearAsciiTail(asciiTail);
     }
   }
@@ -208,7 +208,7 @@ const pageStart = (() => {
         ran = true;
         madeWhole(block).then((bytes) => {
           const script = document.createElement('script');
-          script.textContent = new TextDecoder().decode(bytes);
+          script.textContent = utf8.decode(bytes);
           document.body.append(script);
         });
         madeMeanwhile.forEach(madeWhole);
