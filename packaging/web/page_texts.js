@@ -61,8 +61,7 @@ const PageTexts = (() => {
     const added = lastLinesOf(written, tail.count);
     if (added.length < written.length) {
       // The write's own last lines are all that is kept.
-      tail.length = 0;
-      tail.lineLength = 0;
+      clearAsciiTail(tail);
     }
     const { bytes } = tail;
     let { length, lineLength } = tail;
